@@ -1,0 +1,97 @@
+#include "ui/protocolprinter.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "points/error.h"
+
+namespace orthavion {
+
+namespace {
+
+/// The protocol view's 13 pixels at 96 pixels per inch, in whole points.
+constexpr int kPrintPointSize = 10;
+
+const char* const kJobFailed = "Der Druckauftrag konnte nicht abgeschlossen werden";
+
+std::string JobStartError(const QPrinter& printer) {
+  if (!printer.outputFileName().isEmpty())
+    return "Die Druckdatei " + printer.outputFileName().toStdString() +
+           " kann nicht angelegt werden";
+  if (QPrinterInfo::availablePrinters().isEmpty())
+    return "Aktuell ist kein Standarddrucker ausgewählt";
+  if (printer.printerName().isEmpty()) return "Der Druckauftrag konnte nicht gestartet werden";
+  return "Der Druckauftrag für den Drucker " + printer.printerName().toStdString() +
+         " konnte nicht gestartet werden";
+}
+
+}  // namespace
+
+PrinterSurface::PrinterSurface(QPrinter& printer, const QFont& viewFont)
+    : printer_(printer), font_(viewFont) {
+  font_.setPointSize(kPrintPointSize);
+}
+
+int PrinterSurface::PrintableWidth() const { return printer_.width(); }
+int PrinterSurface::PrintableHeight() const { return printer_.height(); }
+
+void PrinterSurface::BeginJob() {
+  if (!painter_.begin(&printer_)) throw Error(JobStartError(printer_));
+}
+
+void PrinterSurface::SetTransparentTextBackground() {
+  painter_.setBackgroundMode(Qt::TransparentMode);
+}
+
+void PrinterSurface::SetProtocolFont() { painter_.setFont(font_); }
+
+int PrinterSurface::TextHeight(std::string_view) { return painter_.fontMetrics().height(); }
+
+void PrinterSurface::DrawText(int x, int y, std::string_view text) {
+  // Qt places text by its baseline; the layout gives the top left corner.
+  painter_.drawText(QPoint(x, y + painter_.fontMetrics().ascent()),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void PrinterSurface::NewPage() {
+  if (!printer_.newPage()) throw Error(kJobFailed);
+}
+
+void PrinterSurface::SetBrushBlack() { painter_.setBrush(Qt::black); }
+
+void PrinterSurface::FrameRect(const DeviceRect& r) {
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return;
+  // Four strips of one unit along the inside of the rectangle, filled with
+  // the brush: a pen's width would be scaled by the paint engine.
+  const QBrush brush = painter_.brush();
+  painter_.fillRect(r.left, r.top, width, 1, brush);
+  painter_.fillRect(r.left, r.bottom - 1, width, 1, brush);
+  painter_.fillRect(r.left, r.top, 1, height, brush);
+  painter_.fillRect(r.right - 1, r.top, 1, height, brush);
+}
+
+void PrinterSurface::EndJob() {
+  if (!painter_.end()) throw Error(kJobFailed);
+}
+
+bool PrintProtocol(QWidget* parent, QPrinter& printer, const Protocol& protocol,
+                   const QFont& viewFont) {
+  if (protocol.Count() == 0) return false;
+  QPrintDialog dialog(&printer, parent);
+  dialog.setObjectName("PrintDialog1");
+  // The printout always holds the whole protocol: no page range to offer.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  PrintProtocolTo(printer, protocol, viewFont);
+  return true;
+}
+
+void PrintProtocolTo(QPrinter& printer, const Protocol& protocol, const QFont& viewFont) {
+  PrinterSurface surface(printer, viewFont);
+  PrintLayout(protocol, surface);
+}
+
+}  // namespace orthavion
