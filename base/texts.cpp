@@ -22,6 +22,9 @@ const std::string_view kReasonDiskFull =
 const std::string_view kReasonNameTooLong = "Der Dateiname ist zu lang";
 const std::string_view kReasonCannotOpen = "Das System kann die Datei nicht öffnen";
 const std::string_view kReasonBadSyntax = "Die Syntax für den Dateinamen ist falsch";
+const std::string_view kReasonNotAFile =
+    "Das ist keine Datei, sondern ein Gerät oder ein Socket";
+const std::string_view kReasonNoReader = "Die Pipe hat keinen Leser";
 const std::string_view kReasonOsErrorPrefix = "Betriebssystemfehler ";
 
 std::string CannotCreateText(std::string_view shownName, std::string_view reason) {
@@ -35,6 +38,7 @@ std::string CannotOpenText(std::string_view shownName, std::string_view reason) 
 const std::string_view kNoTransformation =
     "Keine Transformation vorhanden: bitte zuerst die Transformation berechnen";
 const std::string_view kStatusFileSize = "Dateigröße ermitteln";
+const std::string_view kStatusStream = "Datenstrom wird gelesen, bitte warten";
 const std::string_view kAskShorten = "Koordinaten kürzen?";
 
 std::string RecordsPleaseWaitText(long long records) {
@@ -54,6 +58,21 @@ std::string PointFileDoneText(long long points, long long records) {
 std::string PointCloudDoneText(long long points, long long records) {
   return Joined({"Punktwolke transformiert: ", std::to_string(points), " Punkte, ",
                  std::to_string(records), " Datensätze"});
+}
+
+std::string NumbersCopiedText(long long lines, long long firstLine) {
+  return Joined({"; ", std::to_string(lines), " Zeilen mit Zahlen unverändert kopiert (erste: Zeile ",
+                 std::to_string(firstLine), ")"});
+}
+
+std::string ConcernsFileText(std::string_view shownName) { return Joined({"Datei: ", shownName}); }
+
+std::string ConcernsLineText(long long line, std::string_view shownName) {
+  return Joined({"Zeile ", std::to_string(line), " in ", shownName});
+}
+
+std::string ConcernsRecordText(long long record, std::string_view shownName) {
+  return Joined({"Datensatz ", std::to_string(record), " in ", shownName});
 }
 
 const std::string_view kOutOfMemory = "Zu wenig Arbeitsspeicher";

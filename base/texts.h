@@ -34,7 +34,7 @@ std::string AccessDeniedText(std::string_view fileName);
 // ("Betriebssystemfehler N" otherwise).
 extern const std::string_view kReasonFileNotFound, kReasonPathNotFound, kReasonAccessDenied,
     kReasonReadOnly, kReasonDiskFull, kReasonNameTooLong, kReasonCannotOpen, kReasonBadSyntax,
-    kReasonOsErrorPrefix;
+    kReasonNotAFile, kReasonNoReader, kReasonOsErrorPrefix;
 
 /// The message for a file that cannot be created:
 /// "Datei "<name>" kann nicht erstellt werden. <reason>".
@@ -45,7 +45,7 @@ std::string CannotOpenText(std::string_view shownName, std::string_view reason);
 
 // The carrying commands (OBJ model, point file, point cloud): the refusal
 // without a transformation, the status texts and the question.
-extern const std::string_view kNoTransformation, kStatusFileSize, kAskShorten;
+extern const std::string_view kNoTransformation, kStatusFileSize, kStatusStream, kAskShorten;
 /// "<n> Datensätze, bitte warten"
 std::string RecordsPleaseWaitText(long long records);
 /// "OBJ-Datei transformiert: <v> Eckpunkte, <n> Datensätze"
@@ -54,6 +54,16 @@ std::string ObjDoneText(long long vertices, long long records);
 std::string PointFileDoneText(long long points, long long records);
 /// "Punktwolke transformiert: <p> Punkte, <n> Datensätze"
 std::string PointCloudDoneText(long long points, long long records);
+/// Appended to a point cloud's final status when lines that begin with a
+/// number were copied as they are: "; <n> Zeilen mit Zahlen unverändert
+/// kopiert (erste: Zeile <line>)".
+std::string NumbersCopiedText(long long lines, long long firstLine);
+/// The second line of a carrying command's error, naming the file it
+/// concerns: "Datei: <name>", or "Zeile <n> in <name>" for a line ("Datensatz
+/// <n> in <name>" for a fixed-size record).
+std::string ConcernsFileText(std::string_view shownName);
+std::string ConcernsLineText(long long line, std::string_view shownName);
+std::string ConcernsRecordText(long long record, std::string_view shownName);
 
 // Failures outside the system's own errors, caught once per command.
 extern const std::string_view kOutOfMemory, kInternalErrorPrefix;

@@ -17,7 +17,9 @@ namespace {
 constexpr char kEndOfFile = '\x1A';
 }
 
-BlockReader::BlockReader(const std::string& fileName) : fd_(OpenTextFile(fileName)) {
+BlockReader::BlockReader(const std::string& fileName) : BlockReader(OpenTextFile(fileName)) {}
+
+BlockReader::BlockReader(int fd) : fd_(fd) {
   (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
@@ -33,7 +35,10 @@ void BlockReader::Fill(ByteBuffer& to, std::size_t bytes, bool text) {
     do {
       got = ::read(fd_, p, want);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) RaiseIoError(errno);
+    if (got < 0) {
+      failed_ = true;
+      RaiseIoError(errno);
+    }
     if (got == 0) {
       eof_ = true;
       break;
@@ -65,12 +70,19 @@ bool BlockReader::Read(ByteBuffer& to, std::size_t bytes) {
   return to.size() > 0;
 }
 
+bool BlockReader::SkipPrefix(std::string_view prefix) {
+  Fill(carry_, prefix.size(), true);
+  if (carry_.view().substr(0, prefix.size()) != prefix) return false;
+  const std::string rest(carry_.view().substr(prefix.size()));
+  carry_.Clear();
+  carry_.Append(rest);
+  return true;
+}
+
 BlockReader::Piece BlockReader::NextLines(ByteBuffer& block, std::size_t limit) {
   Take(block, limit, true);
-  // Fill stops short only at the end of the file. Nothing read at all is
-  // the one empty line of an empty file.
-  if (block.size() == 0 && delivered_) return Piece::End;
-  delivered_ = true;
+  // Fill stops short only at the end of the file.
+  if (block.size() == 0) return Piece::End;
   const std::string_view bytes = block.view();
   const std::size_t lastLf = bytes.rfind('\n');
   if (lastLf != std::string_view::npos) {

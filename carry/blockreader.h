@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "carry/bytebuffer.h"
 
@@ -20,8 +21,7 @@ public:
   /// What `NextLines` or `NextRecords` delivered.
   enum class Piece {
     Records,   ///< whole records; text lines each with its LF, but the
-               ///< file's last line may lack it, and an empty block is the
-               ///< one empty line of an empty file
+               ///< file's last line may lack it
     LineStart, ///< the first `bytes` bytes of a longer line; the rest
                ///< comes from `ContinueLine`
     End,       ///< nothing is left
@@ -31,6 +31,8 @@ public:
   /// ("Datei nicht gefunden", ...) when it cannot be opened, "Dateizugriff
   /// verweigert" for a folder.
   explicit BlockReader(const std::string& fileName);
+  /// Reads the open file `fd` from where it stands, and closes it at the end.
+  explicit BlockReader(int fd);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
@@ -41,8 +43,13 @@ public:
   /// with the I/O error text when reading fails, as every read here does.
   bool Read(ByteBuffer& to, std::size_t bytes);
 
+  /// Before anything else is read: when the file begins with `prefix` (a
+  /// byte-order mark), takes it off and returns true; otherwise leaves the
+  /// file as it is.
+  bool SkipPrefix(std::string_view prefix);
+
   /// Replaces the bytes of `block` by the next piece of text lines, at most
-  /// `bytes` (at least 1).
+  /// `bytes` (at least 1). An empty file holds no line.
   Piece NextLines(ByteBuffer& block, std::size_t bytes);
 
   /// After `Piece::LineStart`: replaces `piece` by the next bytes of that
@@ -55,6 +62,9 @@ public:
   /// not one whole record is left, whose bytes `Read` then delivers.
   Piece NextRecords(ByteBuffer& block, std::size_t records, std::size_t recordBytes);
 
+  /// True once a read of the file failed.
+  bool Failed() const { return failed_; }
+
 private:
   /// Reads into `to` until it holds `bytes` bytes or the file ends (under
   /// the text rules: or a byte 0x1A is reached).
@@ -65,7 +75,7 @@ private:
   int fd_ = -1;
   ByteBuffer carry_;        // bytes read ahead of what was handed out
   bool eof_ = false;        // the file is read to its end (or to a 0x1A byte)
-  bool delivered_ = false;  // a piece of text lines was handed out
+  bool failed_ = false;     // a read failed
 };
 
 }  // namespace orthavion

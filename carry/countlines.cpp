@@ -42,19 +42,24 @@ std::int64_t CountLines(const std::string& fileName) {
   struct stat st;
   if (::fstat(fd, &st) != 0) RaiseCannotOpen(fileName, errno);
   if (S_ISDIR(st.st_mode)) RaiseCannotOpen(fileName, EISDIR);
-  (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return CountOpenLines(fd);
+}
 
+std::int64_t CountOpenLines(int fd) {
+  (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   // Read to the end of the file rather than to the first short block: a
-  // read may deliver less than asked for before the end (a pipe, a signal).
+  // read may deliver less than asked for before the end (a signal).
   const auto Buffer = std::make_unique_for_overwrite<char[]>(BUF_SIZE);
   std::int64_t result = 0;
+  off_t offset = 0;
   for (;;) {
-    const ssize_t Cnt = ::read(fd, Buffer.get(), BUF_SIZE);
+    const ssize_t Cnt = ::pread(fd, Buffer.get(), BUF_SIZE, offset);
     if (Cnt < 0) {
       if (errno == EINTR) continue;
       RaiseIoError(errno);
     }
     if (Cnt == 0) break;
+    offset += Cnt;
     result += LineFeeds(Buffer.get(), static_cast<std::size_t>(Cnt));
   }
   return result;

@@ -15,4 +15,9 @@ namespace orthavion {
 /// the I/O error text ("E/A-Fehler N", ...) when reading fails.
 std::int64_t CountLines(const std::string& fileName);
 
+/// The same count over the open regular file `fd`, read from its start with
+/// positioned reads, so that the file stays where it stands for the reading
+/// that follows.
+std::int64_t CountOpenLines(int fd);
+
 }  // namespace orthavion

@@ -13,6 +13,24 @@
 
 namespace orthavion {
 
+namespace {
+
+/// Where a file command stands, for the second line of its error.
+enum class Stage { Reading, Creating, Carrying, Saving };
+
+/// `e`'s text with a second line naming the file (or the record) it
+/// concerns; an empty name (an empty field) adds nothing.
+Error Naming(const Error& e, const std::string& fileName, const std::string& concern) {
+  if (fileName.empty()) return e;
+  return Error(texts::Joined({e.what(), "\n", concern}));
+}
+
+std::string Quoted(const std::string& fileName) {
+  return texts::Joined({"„", FullFileNameText(fileName), "“"});
+}
+
+}  // namespace
+
 void CarryFile(const std::string& inFile, const std::string& outFile, const CommandView& view,
                const RecordCount& count, bool sequential, const CarryStep& carry) {
   ClearFpErrors();
@@ -22,34 +40,60 @@ void CarryFile(const std::string& inFile, const std::string& outFile, const Comm
   };
 
   status(std::string(texts::kStatusFileSize));
-  const std::int64_t n = count(inFile);
-  status(texts::RecordsPleaseWaitText(n));
-  ThrottledProgress progress(window.progress, n);
-
+  // Opened once: a pipe can be read only once, and a file counted by one
+  // name and read by another might not be the same.
+  const int fd = TryOpenForReading(inFile);
+  if (fd < 0) RaiseCannotOpen(inFile, -fd);
   std::unique_ptr<TextFileReader> lines;
   std::unique_ptr<BlockReader> blocks;
   if (sequential) {
-    lines = std::make_unique<TextFileReader>(inFile);
+    lines = std::make_unique<TextFileReader>(fd);
   } else {
-    blocks = std::make_unique<BlockReader>(inFile);
+    blocks = std::make_unique<BlockReader>(fd);
   }
-  // Replacing the input by the output would destroy it, whichever name or
-  // link the output is given.
-  std::error_code ec;
-  if (std::filesystem::equivalent(inFile, outFile, ec)) RaiseIoError(EACCES);
-  ReplacingFile out;
-  if (const int err = out.Create(outFile)) RaiseIoError(err);
 
-  OpenedFiles files{lines.get(), blocks.get(), out, progress, window};
-  const std::string done = carry(files);
-  if (const int err = out.Finish()) RaiseIoError(err);
-  if (const int err = out.Replace()) RaiseIoError(err);
-  status(done);
+  ReplacingFile out;
+  RecordTally carried;
+  bool fixedRecords = false;
+  Stage stage = Stage::Reading;
+  try {
+    // A pipe is carried as it comes, its records counted on the way.
+    const bool counted = IsRegularFile(fd);
+    const std::int64_t n = counted ? count(fd) : 0;
+    status(counted ? texts::RecordsPleaseWaitText(n) : std::string(texts::kStatusStream));
+    ThrottledProgress progress(window.progress, n);
+
+    stage = Stage::Creating;
+    // Replacing the input by the output would destroy it, whichever name or
+    // link the output is given.
+    std::error_code ec;
+    if (std::filesystem::equivalent(inFile, outFile, ec)) RaiseIoError(EACCES);
+    if (const int err = out.Create(outFile)) RaiseIoError(err);
+
+    stage = Stage::Carrying;
+    OpenedFiles files{lines.get(), blocks.get(), out, progress, window, carried, fixedRecords};
+    const std::string done = carry(files);
+    stage = Stage::Saving;
+    if (const int err = out.Finish()) RaiseIoError(err);
+    if (const int err = out.Replace()) RaiseIoError(err);
+    status(done);
+  } catch (const Error& e) {
+    const bool readFailed = (blocks && blocks->Failed()) || (lines && lines->Failed());
+    const bool outputFault = !readFailed && (stage == Stage::Creating || stage == Stage::Saving || out.Failed());
+    if (outputFault) throw Naming(e, outFile, texts::ConcernsFileText(Quoted(outFile)));
+    // Before the first record: the input's header, or the input as a whole.
+    if (stage == Stage::Reading || readFailed || carried.records == 0)
+      throw Naming(e, inFile, texts::ConcernsFileText(Quoted(inFile)));
+    throw Naming(e, inFile,
+                 fixedRecords ? texts::ConcernsRecordText(carried.records, Quoted(inFile))
+                              : texts::ConcernsLineText(carried.records, Quoted(inFile)));
+  }
 }
 
 RecordTally CarryRecords(OpenedFiles& files, RecordFormat& format, const PipelineShape& shape) {
   const RecordLayout layout = format.Begin(*files.blocks, files.out);
-  RecordTally total;
+  files.fixedRecords = layout.recordBytes != 0;
+  RecordTally& total = files.carried;
   RunRecordPipeline(*files.blocks, files.out, layout, format.Rule(), shape,
                     [&files, &total](const RecordTally& tally) {
                       files.progress.Advance(tally.records);
@@ -62,11 +106,10 @@ RecordTally CarryRecords(OpenedFiles& files, RecordFormat& format, const Pipelin
 
 void CarryLines(const std::string& inFile, const std::string& outFile, const CommandView& view,
                 const RecordRule& rule, const PipelineShape& shape,
-                std::string (*doneText)(long long rewritten, long long lines)) {
-  CarryFile(inFile, outFile, view, CountLines, false, [&](OpenedFiles& files) {
+                DoneText doneText) {
+  CarryFile(inFile, outFile, view, CountOpenLines, false, [&](OpenedFiles& files) {
     LineFormat format(rule);
-    const RecordTally tally = CarryRecords(files, format, shape);
-    return doneText(tally.rewritten, tally.records);
+    return doneText(CarryRecords(files, format, shape));
   });
 }
 

@@ -25,26 +25,41 @@ struct OpenedFiles {
   ReplacingFile& out;
   ThrottledProgress& progress;
   const CommandView& window;  ///< the command's view, its floating-point flags kept apart
+  /// What the records carried so far left behind, kept up as they are
+  /// carried: an error names the record that the count has reached.
+  RecordTally& carried;
+  bool& fixedRecords;  ///< set when the records are fixed-size, not lines
 };
 
-/// Counts the records of the file it is given, for the status text and the
-/// progress, before the file is opened for carrying (`CountLines` for text
-/// files).
-using RecordCount = std::function<std::int64_t(const std::string& fileName)>;
+/// Counts the records of the open regular file it is given, for the status
+/// text and the progress, with positioned reads that leave the file where it
+/// stands (`CountOpenLines` for text files).
+using RecordCount = std::function<std::int64_t(int fd)>;
+
+/// The final status of a command from what its records left behind.
+using DoneText = std::string (*)(const RecordTally& carried);
 
 /// The command's own step: rewrites every record of the input into `out`
 /// and returns the final status text.
 using CarryStep = std::function<std::string(OpenedFiles& files)>;
 
 /// Runs a file command: clears the floating-point flags; status "Dateigröße
-/// ermitteln", n := `count`(inFile), status "<n> Datensätze, bitte warten",
-/// shows the progress (0, n); opens the input (line by line when
-/// `sequential`, in blocks otherwise), refuses an output that names the
-/// input (also through a link) with "Dateizugriff verweigert", creates the
-/// output beside its name; then `carry`; then the output is flushed, forced
-/// to the disk and renamed over its name, and `carry`'s text becomes the
-/// status. On any error the output is removed and an earlier file of its
-/// name stays as it was.
+/// ermitteln"; opens the input once (line by line when `sequential`, in
+/// blocks otherwise; a device is refused); for a regular file n :=
+/// `count`(it), status "<n> Datensätze, bitte warten" and the progress
+/// (0, n); for a pipe, which can be read only once, status "Datenstrom wird
+/// gelesen, bitte warten" and the progress (0, 0) while the length is
+/// unknown; refuses an output that names the input (also through a link)
+/// with "Dateizugriff verweigert", creates the output beside its name; then
+/// `carry`; then the output is flushed, forced to the disk and renamed over
+/// its name, and `carry`'s text becomes the status. On any error the output
+/// is removed and an earlier file of its name stays as it was.
+///
+/// Errors keep the system's text on their first line and name what they
+/// concern on a second: "Datei: „<full name>“" of the input or the output,
+/// or "Zeile <n> in „<full name>“" ("Datensatz <n>" for fixed-size records)
+/// for a record that cannot be carried. An input that cannot be opened is
+/// "Datei <full name> kann nicht geöffnet werden. <reason>".
 void CarryFile(const std::string& inFile, const std::string& outFile, const CommandView& view,
                const RecordCount& count, bool sequential, const CarryStep& carry);
 
@@ -58,9 +73,8 @@ RecordTally CarryRecords(OpenedFiles& files, RecordFormat& format, const Pipelin
 /// A command that carries every line of the text file `inFile` through
 /// `rule` and asks no question (point files, point clouds): `CarryFile`
 /// with the lines counted and the records on the pipeline; the final status
-/// is `doneText`(lines rewritten, lines).
+/// is `doneText`(what the lines left behind).
 void CarryLines(const std::string& inFile, const std::string& outFile, const CommandView& view,
-                const RecordRule& rule, const PipelineShape& shape,
-                std::string (*doneText)(long long rewritten, long long lines));
+                const RecordRule& rule, const PipelineShape& shape, DoneText doneText);
 
 }  // namespace orthavion

@@ -45,16 +45,17 @@ void Write(ReplacingFile& file, std::string& block) {
   block.clear();
 }
 
-/// The sequential path: one line after the other on this thread. Returns
-/// the lines read and the vertices among them.
-RecordTally TransformLineByLine(TextFileReader& in, ReplacingFile& out, const Transformation& t,
-                                ThrottledProgress& progress) {
+/// The sequential path: one line after the other on this thread, counted
+/// in `carried` as they go.
+void TransformLineByLine(TextFileReader& in, ReplacingFile& out, const Transformation& t,
+                         ThrottledProgress& progress, RecordTally& carried) {
   std::string satz, block;
   block.reserve(kWriteBlock + 256);
-  RecordTally carried;
-  do {
+  if (in.SkipPrefix(LineFormat::kByteOrderMark)) block.append(LineFormat::kByteOrderMark);
+  while (!in.AtEnd()) {
     progress.Advance();
     in.ReadLine(satz);
+    ++carried.records;
     // Room for the whole written line at once: a block that grew by
     // doubling while a long line is appended would hold it three times.
     block.reserve(block.size() + satz.size() + kLineGrowth);
@@ -65,11 +66,9 @@ RecordTally TransformLineByLine(TextFileReader& in, ReplacingFile& out, const Tr
       block.append(satz);
     }
     block.append("\r\n");
-    ++carried.records;
     if (block.size() >= kWriteBlock) Write(out, block);
-  } while (!in.AtEnd());
+  }
   Write(out, block);
-  return carried;
 }
 
 }  // namespace
@@ -82,14 +81,17 @@ void TransformObj(const Transformation& transformation, const std::string& inFil
 void TransformObj(const Transformation& transformation, const std::string& inFile, const std::string& outFile,
                   const CommandView& view, const PipelineShape& shape) {
   const bool sequential = shape.workers == 0;
-  CarryFile(inFile, outFile, view, CountLines, sequential, [&](OpenedFiles& files) {
+  CarryFile(inFile, outFile, view, CountOpenLines, sequential, [&](OpenedFiles& files) {
     const bool shorten = files.window.askShorten && files.window.askShorten();
     const Transformation t = shorten ? transformation.Shortened() : transformation;
     const ObjVertexRule rule(t);
     LineFormat format(rule);
-    const RecordTally carried = sequential ? TransformLineByLine(*files.lines, files.out, t, files.progress)
-                                           : CarryRecords(files, format, shape);
-    return texts::ObjDoneText(carried.rewritten, carried.records);
+    if (sequential) {
+      TransformLineByLine(*files.lines, files.out, t, files.progress, files.carried);
+    } else {
+      CarryRecords(files, format, shape);
+    }
+    return texts::ObjDoneText(files.carried.rewritten, files.carried.records);
   });
 }
 

@@ -11,9 +11,10 @@ namespace orthavion {
 /// `inFile` into the target system with `transformation` and writes it to
 /// `outFile`.
 ///
-/// Steps: status "Dateigröße ermitteln"; n := CountLines(inFile); status
-/// "<n> Datensätze, bitte warten"; progress (0, n); opens the input and
-/// creates the output; asks the question. With Yes the X and Y offsets are
+/// Steps (the frame: carry/frame.h): status "Dateigröße ermitteln"; opens
+/// the input; n := its lines; status "<n> Datensätze, bitte warten";
+/// progress (0, n) (a pipe: carried as it comes, without n); creates the
+/// output; asks the question. With Yes the X and Y offsets are
 /// the target centroid's X and Y less the whole multiples of 10000 they
 /// hold (truncated toward zero), with No the centroid's X and Y; the Z offset
 /// is always its Z. Then every line of the input: a line beginning "v " is
@@ -21,19 +22,24 @@ namespace orthavion {
 /// offsets and what follows the Z field, in the decimal separator of its Z
 /// field; every other line is copied byte for byte. Lines are read under the
 /// rules of the system's text files (LF ends a line, CR is dropped, 0x1A ends
-/// the file, an empty file is one empty line) and written with CR LF. Last,
-/// the status "OBJ-Datei transformiert: <v> Eckpunkte, <lines> Datensätze".
+/// the file) and written with CR LF; an empty file gives an empty file, and
+/// a UTF-8 byte-order mark at the start is copied and no part of the first
+/// line. Last, the status "OBJ-Datei transformiert: <v> Eckpunkte, <lines>
+/// Datensätze".
 ///
 /// The output is written into a temporary file beside it, which replaces
 /// `outFile` only when the whole model is written; on any error it is
 /// removed and an existing `outFile` stays as it was. An `outFile` that
 /// exists and is not a regular file (a device, a pipe) is written directly.
 ///
-/// Throws `Error`, ending the command where it stands:
-/// - CountLines' errors for an input that cannot be opened;
+/// Throws `Error`, ending the command where it stands, with a second line
+/// naming the file or the line it concerns (`CarryFile`):
+/// - "Datei <full name> kann nicht geöffnet werden. <reason>" for an input
+///   that cannot be opened or is a device;
 /// - "Dateizugriff verweigert" when `outFile` names the input file (also
-///   through a link), and the I/O error texts of a failed create, read or
-///   write ("Ungültiger Dateiname" for a missing folder or an empty name);
+///   through a link) or is write-protected, and the I/O error texts of a
+///   failed create, read or write ("Ungültiger Dateiname" for a missing
+///   folder or an empty name);
 /// - "Gleitkommaüberlauf" for a coordinate too large for a double, read or
 ///   computed, and "Ungültige Gleitkommaoperation" for a centroid too large
 ///   to shorten in 64 bits.

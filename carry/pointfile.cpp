@@ -8,7 +8,9 @@ namespace orthavion {
 
 void TransformPointFile(const Transformation& transformation, const std::string& inFile,
                         const std::string& outFile, const CommandView& view, const PipelineShape& shape) {
-  CarryLines(inFile, outFile, view, PointFileRule(transformation), shape, texts::PointFileDoneText);
+  CarryLines(inFile, outFile, view, PointFileRule(transformation), shape, [](const RecordTally& carried) {
+    return texts::PointFileDoneText(carried.rewritten, carried.records);
+  });
 }
 
 }  // namespace orthavion

@@ -1,8 +1,11 @@
 #pragma once
+#include <string_view>
+
 #include "carry/blockreader.h"
 #include "carry/recordlayout.h"
 #include "carry/recordrule.h"
 #include "carry/recordtally.h"
+#include "text/fileerror.h"
 #include "text/replacingfile.h"
 
 namespace orthavion {
@@ -32,12 +35,20 @@ public:
 };
 
 /// The format of a text file whose every line is a record (the OBJ model,
-/// point files, ASCII point clouds): no header, each line through `rule`.
+/// point files, ASCII point clouds): no header, each line through `rule`. A
+/// UTF-8 byte-order mark at the start, as editors write it, is copied and
+/// is no part of the first line.
 class LineFormat final : public RecordFormat {
 public:
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
   explicit LineFormat(const RecordRule& rule) : rule_(rule) {}
 
-  RecordLayout Begin(BlockReader&, ReplacingFile&) override { return {}; }
+  RecordLayout Begin(BlockReader& in, ReplacingFile& out) override {
+    if (in.SkipPrefix(kByteOrderMark))
+      if (const int err = out.Write(kByteOrderMark)) RaiseIoError(err);
+    return {};
+  }
   const RecordRule& Rule() const override { return rule_; }
   void End(const RecordTally&, ReplacingFile&) override {}
 

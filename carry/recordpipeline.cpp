@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -122,8 +123,6 @@ void RewriteBlock(const RecordRule& rule, const RecordLayout& layout, Block& b,
     const std::string_view bytes = b.in.view();
     if (layout.recordBytes != 0) {
       RewriteRecords(rule, b, outLimit, FixedCut{layout.recordBytes});
-    } else if (bytes.empty()) {  // the one empty line of an empty file
-      RewriteRecord(rule, bytes, kLineEnd, b.out, b.tally);
     } else {
       const bool anyCr = bytes.find('\r', b.from) != std::string_view::npos;
       RewriteRecords(rule, b, outLimit, LineCut{withoutCr, anyCr});
@@ -135,16 +134,17 @@ void RewriteBlock(const RecordRule& rule, const RecordLayout& layout, Block& b,
 
 /// The worker threads: each takes the oldest waiting block, rewrites it (or
 /// its next records) with its own floating-point flags and marks it done.
-/// Joined on destruction.
+/// Joined on destruction. When not one thread can be started (a process
+/// limit, no memory for a stack), the calling thread rewrites each block as
+/// it is handed over.
 class Workers {
 public:
   Workers(const RecordRule& rule, const RecordLayout& layout, std::size_t outLimit, int count)
       : rule_(rule), layout_(layout), outLimit_(outLimit) {
     try {
       for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
-    } catch (...) {
-      Stop();
-      throw;
+    } catch (const std::system_error&) {
+      // As many as could be started do the work.
     }
   }
   ~Workers() { Stop(); }
@@ -154,6 +154,12 @@ public:
   /// Hands `b` to a worker, after the blocks already waiting or, when
   /// `first`, before them.
   void Submit(Block& b, bool first = false) {
+    if (threads_.empty()) {
+      // Rewritten here; the flags are this thread's, cleared by the pipeline.
+      RewriteBlock(rule_, layout_, b, outLimit_, withoutCr_);
+      b.done = true;
+      return;
+    }
     {
       const std::lock_guard lock(mutex_);
       b.done = false;
@@ -213,6 +219,7 @@ private:
   std::deque<Block*> waiting_;
   bool stop_ = false;
   std::vector<std::thread> threads_;
+  std::string withoutCr_;  // for the blocks rewritten on the calling thread
 };
 
 /// Rewrites a line longer than a block, whose first bytes are in `piece`,

@@ -15,9 +15,16 @@ struct RecordTally {
   /// was read), which the sequential reading leaves process-wide.
   char separator = 0;
   Bounds bounds;  ///< of the carried points, for a header that holds them
+  /// Records that look like points (they begin with a number) but were
+  /// copied as they are, and the first of them (its record number, from 1).
+  std::int64_t copiedNumbers = 0;
+  std::int64_t firstCopiedNumbers = 0;
 
   /// Merges the tally of the block that follows this one in the file.
   void Merge(const RecordTally& next) {
+    if (copiedNumbers == 0 && next.copiedNumbers != 0)
+      firstCopiedNumbers = records + next.firstCopiedNumbers;
+    copiedNumbers += next.copiedNumbers;
     records += next.records;
     rewritten += next.rewritten;
     if (next.separator != 0) separator = next.separator;

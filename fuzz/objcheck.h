@@ -215,12 +215,20 @@ inline Outcome CheckObj(const std::filesystem::path& folder, const orthavion::Ru
     result.error = e.what();
   }
 
-  const std::vector<std::string> records = TextRecords(input);
+  // A byte-order mark at the start is copied and is no part of a record; a
+  // file with nothing before its end (or its first 0x1A) holds no record.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool marked = input.starts_with(kByteOrderMark);
+  const std::string_view body = input.substr(marked ? kByteOrderMark.size() : 0);
+  std::vector<std::string> records = TextRecords(body);
+  if (body.substr(0, body.find('\x1A')).empty()) records.clear();
   std::vector<detail::CarriedVertex> carried(records.size());
   bool overflow = false;
+  std::size_t failing = 0;  // the record (from 1) whose overflow ends the command
   for (std::size_t i = 0; i < records.size() && !overflow; ++i)
-    if (detail::IsVertexRecord(records[i]))
-      overflow = (carried[i] = detail::Carry(state, shorten, records[i])).overflow;
+    if (detail::IsVertexRecord(records[i]) &&
+        (overflow = (carried[i] = detail::Carry(state, shorten, records[i])).overflow))
+      failing = i + 1;
 
   const auto finish = [&](std::string violation) {
     result.violation = std::move(violation);
@@ -232,9 +240,14 @@ inline Outcome CheckObj(const std::filesystem::path& folder, const orthavion::Ru
     return finish("the command ended with " + Shown(result.error) +
                   ", not one of the system's texts");
   if (overflow && !failed) return finish("a vertex beyond the largest double passed");
-  if (failed && (!overflow || result.error != "Gleitkommaüberlauf"))
+  const std::string overflowText =
+      "Gleitkommaüberlauf\nZeile " + std::to_string(failing) + " in „" + in.string() + "“";
+  if (failed && (!overflow || result.error != overflowText))
     return finish("the command failed with " + Shown(result.error) +
-                  (overflow ? ", not with the overflow" : " though every vertex can be carried"));
+                  (overflow ? ", not with the overflow in line " + std::to_string(failing)
+                            : " though every vertex can be carried"));
+  // The outcome is the system's text; the line it names is checked above.
+  result.error = result.error.substr(0, result.error.find('\n'));
   const std::vector<std::string> want =
       failed ? std::vector<std::string>{"modell.obj"}
              : std::vector<std::string>{"modell-ziel.obj", "modell.obj"};
@@ -245,7 +258,9 @@ inline Outcome CheckObj(const std::filesystem::path& folder, const orthavion::Ru
 
   std::string violation;
   const std::string output = ReadAll(out);
-  const std::vector<std::string_view> lines = detail::OutputLines(output, violation);
+  if (marked && !output.starts_with(kByteOrderMark)) return finish("the byte-order mark was lost");
+  const std::vector<std::string_view> lines =
+      detail::OutputLines(std::string_view(output).substr(marked ? kByteOrderMark.size() : 0), violation);
   if (!violation.empty()) return finish(violation);
   if (lines.size() != records.size())
     return finish(std::to_string(records.size()) + " records became " +

@@ -22,8 +22,27 @@ inline constexpr std::string_view kFixedErrorTexts[] = {
 /// True when `text` is one of the system's error texts, with which every
 /// failed command must end: the floating-point errors, the I/O errors, the
 /// full protocol, the failed save, and the messages that name a file that
-/// cannot be created or opened (their name and reason vary).
+/// cannot be created or opened (their name and reason vary); a carried
+/// file's error may name on a second line the file ("Datei: „<name>“") or
+/// the record ("Zeile <n> in „<name>“", "Datensatz <n> in „<name>“") it
+/// concerns.
 inline bool IsSystemErrorText(std::string_view text) {
+  if (const std::size_t lf = text.find('\n'); lf != std::string_view::npos) {
+    const std::string_view concern = text.substr(lf + 1);
+    const auto quotedName = [](std::string_view rest) {
+      return rest.starts_with("„") && rest.ends_with("“") && rest.size() > 6;
+    };
+    const auto numbered = [&](std::string_view opening) {
+      if (!concern.starts_with(opening)) return false;
+      const std::string_view rest = concern.substr(opening.size());
+      const std::size_t digits = rest.find_first_not_of("0123456789");
+      return digits > 0 && digits != std::string_view::npos && rest.substr(digits).starts_with(" in ") &&
+             quotedName(rest.substr(digits + 4));
+    };
+    const bool named = (concern.starts_with("Datei: ") && quotedName(concern.substr(7))) ||
+                       numbered("Zeile ") || numbered("Datensatz ");
+    return named && IsSystemErrorText(text.substr(0, lf));
+  }
   if (std::find(std::begin(kFixedErrorTexts), std::end(kFixedErrorTexts), text) !=
       std::end(kFixedErrorTexts))
     return true;

@@ -5,7 +5,6 @@
 #include "protocol/protocoltexts.h"
 #include "text/codepage.h"
 #include "text/fileerror.h"
-#include "text/replacingfile.h"
 
 namespace orthavion {
 
@@ -15,22 +14,32 @@ std::string ProtocolFileName(const std::string& startFile) {
   return folder + std::string(texts::kProtocolFileName);
 }
 
+namespace {
+
+/// The protocol file as one of the files a run writes.
+OutputFile ProtocolOutput(const Protocol& protocol, const std::string& fileName) {
+  return {fileName, [&protocol](const std::function<void(std::string_view)>& sink) {
+            std::string bytes;
+            for (std::size_t i = 0; i < protocol.Count(); ++i) {
+              bytes.clear();
+              AppendAnsi(bytes, protocol.Line(i));
+              bytes += "\r\n";
+              sink(bytes);
+            }
+          }};
+}
+
+}  // namespace
+
 void SaveProtocol(const Protocol& protocol, const std::string& fileName) {
-  ReplacingFile file;
-  if (const int err = file.Create(fileName)) RaiseCannotCreate(fileName, err);
-  std::string bytes;
-  for (std::size_t i = 0; i < protocol.Count(); ++i) {
-    bytes.clear();
-    AppendAnsi(bytes, protocol.Line(i));
-    bytes += "\r\n";
-    if (file.Write(bytes) != 0) throw Error(texts::kStreamNotSaved);
-  }
-  if (file.Finish() != 0 || file.Replace() != 0) throw Error(texts::kStreamNotSaved);
+  SaveOutputFiles({ProtocolOutput(protocol, fileName)});
 }
 
 void SaveWithProtocol(const Protocol& protocol, const std::string& protocolFile,
                       const std::vector<OutputFile>& files) {
-  SaveOutputFiles(files, [&] { SaveProtocol(protocol, protocolFile); });
+  std::vector<OutputFile> all{ProtocolOutput(protocol, protocolFile)};
+  all.insert(all.end(), files.begin(), files.end());
+  SaveOutputFiles(all);
 }
 
 }  // namespace orthavion

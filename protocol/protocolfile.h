@@ -22,9 +22,9 @@ std::string ProtocolFileName(const std::string& startFile);
 void SaveProtocol(const Protocol& protocol, const std::string& fileName);
 
 /// Saves the protocol as `protocolFile` together with `files`, so that an
-/// error leaves every one of them as it was: the files go completely into
-/// temporary files first, then the protocol is saved, and only then are the
-/// files renamed over their names (`SaveOutputFiles`).
+/// error leaves every one of them as it was: the protocol and the files go
+/// completely into temporary files first, and only then are they renamed
+/// over their names, the protocol first (`SaveOutputFiles`).
 void SaveWithProtocol(const Protocol& protocol, const std::string& protocolFile,
                       const std::vector<OutputFile>& files);
 

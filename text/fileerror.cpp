@@ -55,6 +55,10 @@ std::string OsReasonText(int err) {
       return std::string(texts::kReasonCannotOpen);
     case EINVAL:
       return std::string(texts::kReasonBadSyntax);
+    case ENODEV:
+      return std::string(texts::kReasonNotAFile);
+    case ENXIO:
+      return std::string(texts::kReasonNoReader);
     default:
       return std::string(texts::kReasonOsErrorPrefix) + std::to_string(err);
   }

@@ -13,7 +13,9 @@ std::string IoErrorText(int err);
 [[noreturn]] void RaiseIoError(int err);
 
 /// The operating system's reason for a failure, in German, for messages that
-/// name a file ("Datei ... kann nicht erstellt werden. <reason>").
+/// name a file ("Datei ... kann nicht erstellt werden. <reason>"). ENODEV
+/// stands for a name that is no file (a device, a socket), ENXIO for a pipe
+/// that nobody reads.
 std::string OsReasonText(int err);
 
 /// The error number of a failed open of `fileName` (errno as the open left

@@ -6,11 +6,11 @@
 #include "base/texts.h"
 #include "text/fileerror.h"
 #include "text/replacingfile.h"
+#include "text/temporaryfiles.h"
 
 namespace orthavion {
 
-void SaveOutputFiles(const std::vector<OutputFile>& files,
-                     const std::function<void()>& beforeRenaming) {
+void SaveOutputFiles(const std::vector<OutputFile>& files) {
   // ReplacingFile is neither copied nor moved: each one lives where it was
   // made, and its destructor removes its temporary file on any error.
   std::vector<std::unique_ptr<ReplacingFile>> written;
@@ -23,7 +23,7 @@ void SaveOutputFiles(const std::vector<OutputFile>& files,
     });
     if (err != 0 || file.Finish() != 0) throw Error(texts::kStreamNotSaved);
   }
-  if (beforeRenaming) beforeRenaming();
+  const InterruptsHeld held;
   for (const auto& file : written)
     if (file->Replace() != 0) throw Error(texts::kStreamNotSaved);
 }

@@ -16,12 +16,13 @@ struct OutputFile {
 };
 
 /// Saves `files` so that an error leaves every one of them as it was: each
-/// file goes completely into a temporary file beside it first, then
-/// `beforeRenaming` runs (it may save one more file of its own), and only
-/// then are the files renamed over their names, in order. Throws `Error`
-/// "Datei "<name>" kann nicht erstellt werden. <reason>" when a file cannot
-/// be created, "Stream konnte nicht gespeichert werden" when writing fails.
-void SaveOutputFiles(const std::vector<OutputFile>& files,
-                     const std::function<void()>& beforeRenaming = {});
+/// file goes completely into a temporary file beside it and is forced to
+/// the disk first, and only then are the files renamed over their names, in
+/// order, one right after the other with interrupts held, so that an
+/// interrupt never leaves some renamed and others not (only a kill or a
+/// power failure in those few system calls can). Throws `Error` "Datei
+/// "<name>" kann nicht erstellt werden. <reason>" when a file cannot be
+/// created, "Stream konnte nicht gespeichert werden" when writing fails.
+void SaveOutputFiles(const std::vector<OutputFile>& files);
 
 }  // namespace orthavion

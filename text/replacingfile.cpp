@@ -1,10 +1,15 @@
 #include "text/replacingfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
+#include <string_view>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +27,40 @@ int CurrentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return static_cast<int>(mask);
+}
+
+constexpr std::string_view kTempMark = ".orthavion-";
+constexpr std::size_t kTempRandom = 6;  // the X of mkostemp's pattern
+
+/// The start of the name of every temporary file for `target`'s name.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + std::string(kTempMark);
+}
+
+/// Removes the temporary files for `target` that a killed run left behind:
+/// named as ours, regular files of this user, locked by nobody and
+/// unchanged for `kStaleSeconds`. Anything else in the folder is left alone.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTempRandom || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+      continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                       ::time(nullptr) - st.st_mtime >= ReplacingFile::kStaleSeconds &&
+                       ::time(nullptr) - st.st_ctime >= ReplacingFile::kStaleSeconds &&
+                       ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (stale) ::unlink(it->path().c_str());
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -49,18 +88,24 @@ int ReplacingFile::Create(const std::string& target) {
   if (exists && S_ISDIR(st.st_mode)) return EISDIR;
   if (exists && !S_ISREG(st.st_mode)) {
     direct_ = true;
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // Not blocking in the open: a pipe without a reader is an error now,
+    // not a wait for ever.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return errno;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
   } else {
+    // A write-protected file is the user's way of keeping it.
+    if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     const std::filesystem::path path(target_);
     if (path.filename().empty()) return EISDIR;
-    std::string hidden(".");
-    hidden.append(path.filename().string()).append(".XXXXXX");
-    std::string pattern = (path.parent_path() / hidden).string();
+    RemoveStaleTemporaries(path);
+    std::string pattern = (path.parent_path() / (TemporaryPrefix(path) + "XXXXXX")).string();
     {
-      const InterruptsHeld held;  // made and registered as one step
+      const InterruptsHeld held;  // made, locked and registered as one step
       fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
       if (fd_ < 0) return RefineOpenError(target_, errno);
+      (void)::flock(fd_, LOCK_EX | LOCK_NB);  // held until the file is renamed
       temp_ = std::move(pattern);
       RegisterTemporaryFile(temp_.c_str());
     }
@@ -124,7 +169,7 @@ int ReplacingFile::Overwrite(long long offset, std::string_view bytes) {
 int ReplacingFile::Finish() {
   if (writeError_) return writeError_;
   if (int err = Flush()) return err;
-  if (!direct_ && ::fsync(fd_) != 0) return errno;
+  if (!direct_) return ::fsync(fd_) != 0 ? errno : 0;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return errno;
@@ -137,6 +182,9 @@ int ReplacingFile::Replace() {
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return errno;
   UnregisterTemporaryFile(temp_.c_str());
   temp_.clear();
+  // Forced to the disk by Finish: closing can lose nothing more.
+  ::close(fd_);
+  fd_ = -1;
   return 0;
 }
 

@@ -14,19 +14,41 @@ namespace orthavion {
 namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr char kEndOfFile = '\x1A';
+
+/// A name that can be opened and read to its end: a regular file, a pipe
+/// whose writer ends it, or a folder (refused after the open, with its own
+/// text). A device may never end (/dev/zero) or wait for a terminal.
+bool IsReadableKind(mode_t mode) { return S_ISREG(mode) || S_ISFIFO(mode) || S_ISDIR(mode); }
+
 }  // namespace
 
-int OpenTextFile(const std::string& fileName) {
-  if (fileName.empty()) RaiseIoError(RefineOpenError(fileName, ENOENT));
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseIoError(RefineOpenError(fileName, errno));
+int TryOpenForReading(const std::string& fileName) {
+  if (fileName.empty()) return -EINVAL;
   struct stat st;
-  const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
-  if (statError != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    RaiseIoError(statError != 0 ? statError : EISDIR);
-  }
+  // Judged before the open, which alone may already block (a terminal) or
+  // have an effect (a tape).
+  if (::stat(fileName.c_str(), &st) == 0 && !IsReadableKind(st.st_mode)) return -ENODEV;
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -RefineOpenError(fileName, errno);
+  const int err = ::fstat(fd, &st) != 0     ? errno
+                  : S_ISDIR(st.st_mode)     ? EISDIR
+                  : !IsReadableKind(st.st_mode) ? ENODEV
+                                            : 0;
+  if (err == 0) return fd;
+  ::close(fd);
+  return -err;
+}
+
+int OpenTextFile(const std::string& fileName) {
+  const int fd = TryOpenForReading(fileName);
+  if (fd == -ENODEV) RaiseCannotOpen(fileName, ENODEV);
+  if (fd < 0) RaiseIoError(-fd);
   return fd;
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string ReadFileBytes(const std::string& fileName) {
@@ -50,8 +72,9 @@ std::string ReadFileBytes(const std::string& fileName) {
   return bytes;
 }
 
-TextFileReader::TextFileReader(const std::string& fileName)
-    : fd_(OpenTextFile(fileName)), buffer_(kBufferSize) {}
+TextFileReader::TextFileReader(const std::string& fileName) : TextFileReader(OpenTextFile(fileName)) {}
+
+TextFileReader::TextFileReader(int fd) : fd_(fd), buffer_(kBufferSize) {}
 
 TextFileReader::~TextFileReader() {
   if (fd_ >= 0) ::close(fd_);
@@ -63,7 +86,10 @@ bool TextFileReader::Fill() {
   do {
     got = ::read(fd_, buffer_.data(), buffer_.size());
   } while (got < 0 && errno == EINTR);
-  if (got < 0) RaiseIoError(errno);
+  if (got < 0) {
+    failed_ = true;
+    RaiseIoError(errno);
+  }
   pos_ = 0;
   end_ = static_cast<std::size_t>(got);
   if (got == 0) {
@@ -75,6 +101,31 @@ bool TextFileReader::Fill() {
     eof_ = true;
   }
   return end_ > 0;
+}
+
+bool TextFileReader::SkipPrefix(std::string_view prefix) {
+  while (end_ < prefix.size() && !eof_) {
+    ssize_t got;
+    do {
+      got = ::read(fd_, buffer_.data() + end_, prefix.size() - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      failed_ = true;
+      RaiseIoError(errno);
+    }
+    const char* read = buffer_.data() + end_;
+    if (got == 0) {
+      eof_ = true;
+    } else if (const void* stop = std::memchr(read, kEndOfFile, static_cast<std::size_t>(got))) {
+      end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_.data());
+      eof_ = true;
+    } else {
+      end_ += static_cast<std::size_t>(got);
+    }
+  }
+  if (std::string_view(buffer_.data(), end_).substr(0, prefix.size()) != prefix) return false;
+  pos_ = prefix.size();
+  return true;
 }
 
 bool TextFileReader::AtEnd() {

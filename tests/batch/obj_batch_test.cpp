@@ -71,7 +71,8 @@ TEST(ObjBatchTest, AFailedModelEndsWithItsError) {
   const testsupport::BatchResult r =
       RunBatch(dir, "startsystem.txt zielsystem.txt --obj model.obj nowhere/out.obj");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1), "Ungültiger Dateiname\n");
+  EXPECT_TRUE(r.err.ends_with("\nUngültiger Dateiname\nDatei: „" + dir.file("nowhere/out.obj") + "“\n"))
+      << r.err;
   EXPECT_EQ(ReadBytes(dir.file("model.obj")), kModel);
   EXPECT_TRUE(fs::exists(dir.file("Trafoprotokoll.txt"))) << "the run itself succeeded";
 }

@@ -62,7 +62,10 @@ TEST_P(ObjOwnInputTest, IsRefusedAndTheInputStaysUnchanged) {
   }
   const auto before = Entries(dir);
   Shown shown;
-  EXPECT_EQ(ErrorOf(objtest::ExampleState(), in, out, shown), "Dateizugriff verweigert");
+  // The refusal names the output, its path made plain.
+  const std::string shownOut = GetParam() == Alias::OtherSpelling ? in : out;
+  EXPECT_EQ(ErrorOf(objtest::ExampleState(), in, out, shown),
+            "Dateizugriff verweigert\nDatei: „" + shownOut + "“");
   EXPECT_EQ(ReadBytes(in), kModel);
   EXPECT_EQ(Entries(dir), before);
   EXPECT_EQ(shown.questions, 0);
@@ -92,7 +95,8 @@ TEST_P(ObjOutputFailureTest, EndsWithTheIoErrorAndLeavesNoFile) {
   const std::string out = c.output[0] == '/' || c.output[0] == 0 ? c.output : dir.file(c.output);
   if (c.output[0] == '/' && !fs::exists(c.output)) GTEST_SKIP() << "no " << c.output;
   Shown shown;
-  EXPECT_EQ(ErrorOf(objtest::ExampleState(), in, out, shown), c.error);
+  EXPECT_EQ(testsupport::InFolder(ErrorOf(objtest::ExampleState(), in, out, shown), dir.path().string()),
+            c.error);
   EXPECT_EQ(ReadBytes(in), kModel);
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"folder", "model.obj"}));
   EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
@@ -100,10 +104,12 @@ TEST_P(ObjOutputFailureTest, EndsWithTheIoErrorAndLeavesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, ObjOutputFailureTest,
-    ::testing::Values(OutputCase{"MissingFolder", "nowhere/out.obj", "Ungültiger Dateiname"},
+    ::testing::Values(OutputCase{"MissingFolder", "nowhere/out.obj",
+                                 "Ungültiger Dateiname\nDatei: „<Ordner>/nowhere/out.obj“"},
+                      // An empty field names nothing more.
                       OutputCase{"EmptyName", "", "Ungültiger Dateiname"},
-                      OutputCase{"AFolder", "folder", "Dateizugriff verweigert"},
-                      OutputCase{"FullDevice", "/dev/full", "E/A-Fehler 28"}),
+                      OutputCase{"AFolder", "folder", "Dateizugriff verweigert\nDatei: „<Ordner>/folder“"},
+                      OutputCase{"FullDevice", "/dev/full", "E/A-Fehler 28\nDatei: „/dev/full“"}),
     testsupport::CaseName());
 
 TEST(ObjOutputTest, ADeviceIsWrittenDirectly) {
@@ -147,7 +153,7 @@ TEST_P(ObjPartWayTest, KeepsTheEarlierOutputAndLeavesNoTemporaryFile) {
   const std::string out = dir.write("out.obj", "alt\r\n");
   Shown shown;
   EXPECT_EQ(ErrorOf(objtest::ExampleState(1000010.0, c.scale), in, out, shown),
-            "Gleitkommaüberlauf");
+            "Gleitkommaüberlauf\nZeile 200001 in „" + in + "“");
   EXPECT_EQ(ReadBytes(out), "alt\r\n");
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"model.obj", "out.obj"}));
   EXPECT_EQ(shown.statuses.back(), "200000 Datensätze, bitte warten") << "no completion";

@@ -44,13 +44,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"Lf", "v 11 22 33\nf 1 2 3\n", kV + "\r\nf 1 2 3\r\n", 2, 1},
         FileCase{"CrLf", "v 11 22 33\r\nf 1 2 3\r\n", kV + "\r\nf 1 2 3\r\n", 2, 1},
-        FileCase{"Empty", "", "\r\n", 0, 0},
+        FileCase{"Empty", "", "", 0, 0},
         FileCase{"NoFinalLineBreak", "f 1 2 3\nv 11 22 33", "f 1 2 3\r\n" + kV + "\r\n", 1, 1},
         FileCase{"EmptyLastLine", "f 1 2 3\n\n", "f 1 2 3\r\n\r\n", 2, 0},
         FileCase{"LoneCrDropped", "f 1\r2 3\nv 11 22 33\r", "f 12 3\r\n" + kV + "\r\n", 1, 1},
         FileCase{"EndOfFileByte", std::string("f 1 2 3\nv 11 22 33\x1A\nv 1 2 3\n"),
                  "f 1 2 3\r\n" + kV + "\r\n", 3, 1},
-        FileCase{"EndOfFileByteFirst", std::string("\x1A" "f 1 2 3\n"), "\r\n", 1, 0}),
+        FileCase{"EndOfFileByteFirst", std::string("\x1A" "f 1 2 3\n"), "", 1, 0},
+        // A byte-order mark is copied and is no part of the first line.
+        FileCase{"ByteOrderMark", "\xEF\xBB\xBFv 11 22 33\n", "\xEF\xBB\xBF" + kV + "\r\n", 1, 1},
+        FileCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", "\xEF\xBB\xBF", 0, 0},
+        FileCase{"ByteOrderMarkOfALine", "\xEF\xBB\xBF\n", "\xEF\xBB\xBF\r\n", 1, 0}),
     testsupport::CaseName());
 
 TEST(ObjFileTest, AsksOnceWhenBothFilesAreOpen) {

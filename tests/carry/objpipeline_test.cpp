@@ -68,7 +68,10 @@ Outcome RunCommand(const orthavion::RunState& state, const std::string& input, b
     onCaller(), o.shown.progress.emplace_back(p, m);
   };
   orthavion::SetDecimalSeparator(separatorBefore);
-  o.error = testsupport::ErrorText([&] { orthavion::TransformObj(state.TransformationInForce(), in, out, view, shape); });
+  // The folder differs from run to run; the line an error names must not.
+  o.error = testsupport::InFolder(
+      testsupport::ErrorText([&] { orthavion::TransformObj(state.TransformationInForce(), in, out, view, shape); }),
+      dir.path().string());
   o.separator = orthavion::DecimalSeparator();
   orthavion::SetDecimalSeparator('.');
   o.output = ReadBytes(out);
@@ -229,7 +232,8 @@ TEST_P(ObjPipelineFailureTest, EndsAsSequential) {
   // Scale 10: a vertex of 1e308 overflows.
   const orthavion::RunState state = objtest::ExampleState(1000010.0, 10.0);
   const Outcome want = RunCommand(state, GetParam().input, true, kSequential, '.');
-  ASSERT_EQ(want.error, "Gleitkommaüberlauf");
+  ASSERT_TRUE(want.error.starts_with("Gleitkommaüberlauf\nZeile ")) << want.error;
+  ASSERT_TRUE(want.error.ends_with(" in „<Ordner>/modell.obj“")) << want.error;
   ASSERT_EQ(want.output, "alt\r\n");
   ASSERT_EQ(want.entries, (std::vector<std::string>{"modell.obj", "neu.obj"}));
   ExpectEveryShapeAsSequential(state, GetParam().input);

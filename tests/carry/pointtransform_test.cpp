@@ -122,7 +122,7 @@ TEST(PointTransformTest, AnOverflowInTheMiddleLeavesTheEarlierOutput) {
               orthavion::TransformPointCloud(state.TransformationInForce(), in, out, {},
                                              {.blockBytes = 64, .workers = 2});
             }),
-            "Gleitkommaüberlauf");
+            "Gleitkommaüberlauf\nZeile 5001 in „" + in + "“");
   EXPECT_EQ(ReadBytes(out), "alt");
   EXPECT_EQ(testsupport::Entries(dir.path()), (std::vector<std::string>{"in.xyz", "out.xyz"}));
 }

@@ -12,11 +12,12 @@
 //
 // The carried file holds the carried points, and the number of records and
 // their bounds as carried, written into the header once the records are.
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,11 +113,11 @@ private:
   std::optional<XyzRule> rule_;
 };
 
-/// The header's number of records (0 without a header).
-inline std::int64_t CountXyzRecords(const std::string& fileName) {
+/// The header's number of records (0 without a header), read from the open
+/// file `fd` without moving it.
+inline std::int64_t CountXyzRecords(int fd) {
   char header[kHeaderBytes];
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in.read(header, sizeof header)) return 0;
+  if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) return 0;
   return static_cast<std::int64_t>(Load<std::uint64_t>(header + kCountAt));
 }
 

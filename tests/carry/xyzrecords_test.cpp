@@ -162,8 +162,10 @@ Outcome Carry(const std::string& bytes, const orthavion::PipelineShape& shape) {
   const std::string in = dir.write("punkte.xyz", bytes), out = dir.write("ziel.xyz", "alt");
   Outcome o;
   orthavion::SetDecimalSeparator(',');
-  o.error = testsupport::ErrorText(
-      [&] { xyztest::TransformXyz(Turned(), in, out, objtest::RecordingView(o.shown, true), shape); });
+  o.error = testsupport::InFolder(
+      testsupport::ErrorText(
+          [&] { xyztest::TransformXyz(Turned(), in, out, objtest::RecordingView(o.shown, true), shape); }),
+      dir.path().string());
   o.separator = orthavion::DecimalSeparator();
   orthavion::SetDecimalSeparator('.');
   o.output = ReadBytes(out);
@@ -268,7 +270,8 @@ TEST_P(XyzFailureTest, TheFirstErrorInFileOrderEndsTheCommand) {
   for (const orthavion::PipelineShape& shape : Shapes(in.RecordBytes())) {
     SCOPED_TRACE(Trace(shape));
     const Outcome o = Carry(Bytes(in), shape);
-    EXPECT_EQ(o.error, GetParam().error);
+    EXPECT_EQ(o.error, std::string(GetParam().error) + "\nDatensatz " +
+                           std::to_string(GetParam().failing + 1) + " in „<Ordner>/punkte.xyz“");
     EXPECT_EQ(o.output, "alt");
     EXPECT_EQ(o.entries, (std::vector<std::string>{"punkte.xyz", "ziel.xyz"}));
     EXPECT_EQ(o.shown.statuses.size(), 2u);
@@ -291,7 +294,7 @@ TEST(XyzHeaderTest, AFileWithoutTheHeaderIsRefusedAndNothingWritten) {
                                    "XYZREC02" + std::string(100, '\0')}) {
     SCOPED_TRACE(bytes.size());
     const Outcome o = Carry(bytes, orthavion::PipelineShape());
-    EXPECT_EQ(o.error, xyztest::kNotXyz);
+    EXPECT_EQ(o.error, std::string(xyztest::kNotXyz) + "\nDatei: „<Ordner>/punkte.xyz“");
     EXPECT_EQ(o.output, "alt");
     EXPECT_EQ(o.entries, (std::vector<std::string>{"punkte.xyz", "ziel.xyz"}));
   }
@@ -306,14 +309,18 @@ TEST(XyzHeaderTest, TheHeaderIsWrittenAgainOnADeviceButNotIntoAPipe) {
 
   const std::string fifo = dir.file("rohr");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Held open for reading and writing, the pipe has a reader when the
+  // command opens it and a writer when the reader opens it; closed, it lets
+  // the reader see the end.
+  const int held = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
   std::string piped;
   std::thread reader([&] { piped = ReadBytes(fifo); });
   const std::string error =
       testsupport::ErrorText([&] { xyztest::TransformXyz(Turned(), in, fifo, {}, {}); });
-  // Should the command not have opened the pipe, the reader still waits for a writer.
-  if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+  ::close(held);
   reader.join();
-  EXPECT_EQ(error, orthavion::IoErrorText(ESPIPE));
+  EXPECT_EQ(error, orthavion::IoErrorText(ESPIPE) + "\nDatei: „" + fifo + "“");
   // The records went through before the header was to be written again.
   EXPECT_EQ(piped.size(), Bytes(MakeInput(0, 100, 100)).size());
 }

@@ -1,8 +1,10 @@
 // The OBJ model changed by another program while the command runs: between
 // the counting pass and the transforming pass (when the count is shown), or
-// during the transforming pass. The command ends cleanly: with an I/O error
-// and the earlier output unchanged, or with the transformation of what the
-// file then holds; never a partial or temporary file under the output name.
+// during the transforming pass. The model is opened once, before it is
+// counted, so a name removed or given to another file leaves the open file
+// to be read. The command ends cleanly: with an I/O error and the earlier
+// output unchanged, or with the transformation of what the file then holds;
+// never a partial or temporary file under the output name.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -43,7 +45,8 @@ struct ChangeCase {
   When when;
   std::function<void(const std::string& file)> change;
   const char* error;      // "" when the command succeeds
-  std::string remaining;  // what the input holds afterwards (and is transformed)
+  std::string remaining;  // what the input holds afterwards
+  std::string carried;    // what is transformed: the file opened, as it then is
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
@@ -57,26 +60,29 @@ const std::size_t kMidLine = 10 * kPair.size() + 7;
 const std::size_t kHalf = kModel.size() / 2;
 
 const ChangeCase kChanges[] = {
-    {"DeletedAfterCount", When::AfterCount, [](const std::string& f) { fs::remove(f); },
-     "Datei nicht gefunden", ""},
-    {"EmptiedAfterCount", When::AfterCount, [](const std::string& f) { Truncate(f, 0); }, "", ""},
+    // The name is removed or given to another file: the file opened is read.
+    {"DeletedAfterCount", When::AfterCount, [](const std::string& f) { fs::remove(f); }, "", "",
+     kModel},
+    {"EmptiedAfterCount", When::AfterCount, [](const std::string& f) { Truncate(f, 0); }, "", "", ""},
     {"TruncatedMidLineAfterCount", When::AfterCount,
-     [](const std::string& f) { Truncate(f, kMidLine); }, "", kModel.substr(0, kMidLine)},
+     [](const std::string& f) { Truncate(f, kMidLine); }, "", kModel.substr(0, kMidLine),
+     kModel.substr(0, kMidLine)},
     {"ReplacedAfterCount", When::AfterCount,
      [](const std::string& f) {
        std::ofstream(f + ".neu") << kReplacement;
        fs::rename(f + ".neu", f);
      },
-     "", kReplacement},
+     "", kReplacement, kModel},
     {"GrownAfterCount", When::AfterCount,
      [](const std::string& f) { std::ofstream(f, std::ios::app) << kAppended; }, "",
-     kModel + kAppended},
+     kModel + kAppended, kModel + kAppended},
     // The open file stays readable to its end after its name is removed.
     {"DeletedWhileTransforming", When::WhileTransforming,
-     [](const std::string& f) { fs::remove(f); }, "", kModel},
+     [](const std::string& f) { fs::remove(f); }, "", "", kModel},
     // Cut at a line end far beyond what has been read so far.
     {"TruncatedWhileTransforming", When::WhileTransforming,
-     [](const std::string& f) { Truncate(f, kHalf); }, "", kModel.substr(0, kHalf)},
+     [](const std::string& f) { Truncate(f, kHalf); }, "", kModel.substr(0, kHalf),
+     kModel.substr(0, kHalf)},
 };
 
 /// The model that the command should write for input `bytes`: the command
@@ -121,7 +127,7 @@ TEST_P(ChangedInputTest, EndsCleanly) {
   EXPECT_TRUE(changed);
   EXPECT_EQ(counted, 2 * kVertices) << "the count of the file as it was";
   EXPECT_EQ(error, c.error);
-  EXPECT_EQ(ReadBytes(out), *c.error ? "alt\r\n" : TransformedUnchanged(state, c.remaining));
+  EXPECT_EQ(ReadBytes(out), *c.error ? "alt\r\n" : TransformedUnchanged(state, c.carried));
   const bool inputKept = fs::exists(in);
   const std::vector<std::string> names =
       inputKept ? std::vector<std::string>{"modell.obj", "neu.obj"} : std::vector<std::string>{"neu.obj"};

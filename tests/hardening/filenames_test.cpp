@@ -84,7 +84,7 @@ TEST(UnopenableNameTest, ObjNamesOf5000Characters) {
   EXPECT_EQ(ErrorText([&] { orthavion::TransformObj(state.TransformationInForce(), longName, dir.file("neu.obj"), {}); }),
             "Datei " + longName + " kann nicht geöffnet werden. Der Dateiname ist zu lang");
   EXPECT_EQ(ErrorText([&] { orthavion::TransformObj(state.TransformationInForce(), model, longName, {}); }),
-            "Ungültiger Dateiname");
+            "Ungültiger Dateiname\nDatei: „" + longName + "“");
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"modell.obj"});
   EXPECT_EQ(ReadBytes(model), "v 1250 2250 120\n");
 }

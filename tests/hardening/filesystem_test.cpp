@@ -77,7 +77,7 @@ TEST(ReadOnlyFolderTest, TheProtocolAndTheModelCannotBeWritten) {
   ASSERT_GE(found->size(), 3u) << (*found)[0];
   EXPECT_EQ((*found)[0], "Datei \"" + (folder / "Trafoprotokoll.txt").string() +
                              "\" kann nicht erstellt werden. Das Medium ist schreibgeschützt");
-  EXPECT_EQ((*found)[1], "Dateizugriff verweigert");
+  EXPECT_EQ((*found)[1], "Dateizugriff verweigert\nDatei: „" + (folder / "neu.obj").string() + "“");
   EXPECT_EQ((*found)[2], "1");
 
   // The protocol is complete: the golden lines, but for the titles' names.
@@ -137,8 +137,8 @@ TEST(FullDeviceTest, TheModelFailsPartWayAndTheEarlierOneStays) {
     return Findings{error, statuses.back(), Listing(small), ReadBytes(small / "neu.obj")};
   });
   if (!found) GTEST_SKIP() << "no tmpfs in a private mount namespace here";
-  EXPECT_EQ(*found, (Findings{"E/A-Fehler 28", "100000 Datensätze, bitte warten", "neu.obj",
-                              "alt\r\n"}));
+  EXPECT_EQ(*found, (Findings{"E/A-Fehler 28\nDatei: „" + (small / "neu.obj").string() + "“",
+                              "100000 Datensätze, bitte warten", "neu.obj", "alt\r\n"}));
   EXPECT_EQ(ReadBytes(in), model);
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"klein", "modell.obj"}));
 }
@@ -207,8 +207,8 @@ TEST_P(BatchFaultTest, EndsWithTheErrorAndLosesNothing) {
 
   const hardening::ProgramResult r = hardening::RunBatch(c.args, dir.path());
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.err.ends_with(std::string("\n") + c.error + "\n") ||
-              r.err == std::string(c.error) + "\n")
+  const std::string err = testsupport::InFolder(r.err, dir.path().string());
+  EXPECT_TRUE(err.ends_with(std::string("\n") + c.error + "\n") || err == std::string(c.error) + "\n")
       << r.err;
   if (c.protocolWritten) {
     before.push_back("Trafoprotokoll.txt");
@@ -235,9 +235,11 @@ std::vector<std::string> WithObj(const char* out) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BatchFaultTest,
     ::testing::Values(
-        BatchFaultCase{"ObjFolderMissing", WithObj("fehlt/neu.obj"), "Ungültiger Dateiname", true},
-        BatchFaultCase{"ObjOnAFullDevice", WithObj("/dev/full"), "E/A-Fehler 28", true},
-        BatchFaultCase{"ObjOutputIsAFolder", WithObj("ordner"), "Dateizugriff verweigert", true},
+        BatchFaultCase{"ObjFolderMissing", WithObj("fehlt/neu.obj"),
+                       "Ungültiger Dateiname\nDatei: „<Ordner>/fehlt/neu.obj“", true},
+        BatchFaultCase{"ObjOnAFullDevice", WithObj("/dev/full"), "E/A-Fehler 28\nDatei: „/dev/full“", true},
+        BatchFaultCase{"ObjOutputIsAFolder", WithObj("ordner"),
+                       "Dateizugriff verweigert\nDatei: „<Ordner>/ordner“", true},
         BatchFaultCase{"StartIsAFolder", {"ordner", "zielsystem.txt"}, "Dateizugriff verweigert",
                        false}),
     testsupport::CaseName());

@@ -33,6 +33,17 @@ TEST(SystemTextsTest, TheFuzzTargetsAcceptTheCataloguesBuiltMessages) {
       texts::CannotCreateText("/tmp/a b/Trafoprotokoll.txt", texts::kReasonAccessDenied)));
   EXPECT_TRUE(fuzzcheck::IsSystemErrorText(
       texts::CannotOpenText("/tmp/modell.obj", texts::kReasonFileNotFound)));
+  // A carried file's error with the file or the record it concerns.
+  const std::string quoted = "„/tmp/a b/modell.obj“";
+  for (const std::string& concern :
+       {texts::ConcernsFileText(quoted), texts::ConcernsLineText(12, quoted),
+        texts::ConcernsRecordText(7, quoted)}) {
+    SCOPED_TRACE(concern);
+    EXPECT_TRUE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\n" + concern));
+    EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kAskShorten) + "\n" + concern));
+  }
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\nZeile x in " + quoted));
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\n" + quoted));
   // A text of the catalogue that no run or OBJ command ends with.
   EXPECT_FALSE(fuzzcheck::IsSystemErrorText(texts::kAskShorten));
 }

@@ -16,4 +16,13 @@ std::string ErrorText(F&& f) {
   return {};
 }
 
+/// `text` with every occurrence of `folder` written as "<Ordner>": an error
+/// that names a file of a test's own folder, compared across folders.
+inline std::string InFolder(std::string text, const std::string& folder) {
+  for (std::size_t at = text.find(folder); !folder.empty() && at != std::string::npos;
+       at = text.find(folder, at))
+    text.replace(at, folder.size(), "<Ordner>");
+  return text;
+}
+
 }  // namespace testsupport
