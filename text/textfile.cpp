@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/error.h"
+#include "base/texts.h"
+#include "text/codepage.h"
 #include "text/fileerror.h"
 
 namespace orthavion {
@@ -14,11 +17,11 @@ namespace orthavion {
 namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr char kEndOfFile = '\x1A';
-}  // namespace
 
-int OpenTextFile(const std::string& fileName) {
+/// `OpenTextFile` with `extraFlags` added to the open.
+int OpenForReading(const std::string& fileName, int extraFlags) {
   if (fileName.empty()) RaiseIoError(RefineOpenError(fileName, ENOENT));
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
   if (fd < 0) RaiseIoError(RefineOpenError(fileName, errno));
   struct stat st;
   const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
@@ -29,25 +32,31 @@ int OpenTextFile(const std::string& fileName) {
   return fd;
 }
 
-std::string ReadFileBytes(const std::string& fileName) {
-  const int fd = OpenTextFile(fileName);
-  std::string bytes;
-  std::size_t size = 0;
-  for (;;) {
-    bytes.resize(size + kBufferSize);
-    const ssize_t got = ::read(fd, bytes.data() + size, kBufferSize);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      RaiseIoError(err);
-    }
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+}  // namespace
+
+int OpenTextFile(const std::string& fileName) { return OpenForReading(fileName, 0); }
+
+int OpenRegularFile(const std::string& fileName) {
+  // A device or a FIFO is refused before it is opened: opening a FIFO waits
+  // for a writer, and opening some devices does something.
+  struct stat st;
+  if (!fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISDIR(st.st_mode))
+    throw Error(texts::NotRegularFileText(FileNameText(fileName)));
+  // The name may have been replaced since: opened without waiting, and
+  // examined again on the descriptor.
+  const int fd = OpenForReading(fileName, O_NONBLOCK | O_NOCTTY);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Error(texts::NotRegularFileText(FileNameText(fileName)));
   }
-  ::close(fd);
-  bytes.resize(size);
-  return bytes;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    RaiseIoError(err);
+  }
+  return fd;
 }
 
 TextFileReader::TextFileReader(const std::string& fileName)
