@@ -117,18 +117,19 @@ class HostileResultFileTest : public ::testing::TestWithParam<HostileFile> {};
 
 // Under 300 MB of address space each ends with the text that names what is
 // wrong; under 40 MiB with that text or the one for too little memory. Never
-// with a signal.
+// with a signal. (Under AddressSanitizer without the limits.)
 TEST_P(HostileResultFileTest, EndsWithItsTextUnderAMemoryLimit) {
-  if (!kLimitsWork) GTEST_SKIP() << "no memory limit under AddressSanitizer";
   TestDir dir;
   hardening::WritePieces(dir.file("r.json"), GetParam().pieces);
   dir.write("punkte.txt", "1 0 1000 2000 100\n");
   const std::vector<std::string> args = {"--apply", "r.json", "--points", "punkte.txt", "neu.txt"};
 
-  const ProgramResult roomy = hardening::RunBatch(args, dir.path(), {300'000 * 1024, 0});
+  const ProgramResult roomy =
+      hardening::RunBatch(args, dir.path(), {kLimitsWork ? 300'000 * 1024 : 0, 0});
   EXPECT_EQ(NotACleanFailure(roomy), "");
   EXPECT_EQ(roomy.err, GetParam().error);
   EXPECT_EQ(roomy.out, "");
+  if (!kLimitsWork) return;
 
   const ProgramResult tight = hardening::RunBatch(args, dir.path(), {40 * kMiB, 0});
   EXPECT_EQ(NotACleanFailure(tight), "");
