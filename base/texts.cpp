@@ -103,4 +103,8 @@ std::string AccessDeniedText(std::string_view fileName) {
   return Joined({kAccessDenied, ": ", fileName});
 }
 
+std::string NotRegularFileText(std::string_view fileName) {
+  return Joined({"Keine reguläre Datei: ", fileName});
+}
+
 }  // namespace orthavion::texts

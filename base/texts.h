@@ -29,6 +29,9 @@ extern const std::string_view kFileNotFound, kInvalidFileName, kTooManyOpenFiles
 /// "Dateizugriff verweigert: <file>": an output that is an input of the same
 /// call, or another of its outputs.
 std::string AccessDeniedText(std::string_view fileName);
+/// "Keine reguläre Datei: <file>": a file to be read that is a device, a
+/// FIFO or a socket, whose reading could wait for a writer or never end.
+std::string NotRegularFileText(std::string_view fileName);
 
 // The operating system's reasons, appended to the messages that name a file
 // ("Betriebssystemfehler N" otherwise).

@@ -23,7 +23,9 @@
 //
 // An error ends the program: its text goes to standard error, the protocol
 // as far as it got to standard output, and the exit code is 1. A usage
-// error exits with 2 and names the problem.
+// error exits with 2 and names the problem. What goes to the terminal shows
+// every control character of a point number, a file name or a result's key
+// as U+FFFD; the protocol file keeps them.
 
 #include <cstdio>
 #include <string>
@@ -43,6 +45,7 @@
 #include "result/resultreader.h"
 #include "run/adjustedrun.h"
 #include "protocol/protocolfile.h"
+#include "text/codepage.h"
 #include "text/fileclash.h"
 #include "text/temporaryfiles.h"
 
@@ -51,16 +54,34 @@ namespace {
 using orthavion::batch::Arguments;
 using orthavion::batch::UsageError;
 
+/// Writes the lines of `text` (a message may have a second line naming
+/// what it concerns), each ended by a line break, to `stream`, with every
+/// other control character a point number or a file name may carry shown
+/// as U+FFFD, so that none reaches the terminal.
+void PrintLine(std::FILE* stream, std::string_view text) {
+  std::string lines;
+  for (std::size_t from = 0;;) {
+    const std::size_t lf = text.find('\n', from);
+    orthavion::AppendTerminalText(lines, text.substr(from, lf - from));
+    lines += '\n';
+    if (lf == std::string_view::npos) break;
+    from = lf + 1;
+  }
+  std::fwrite(lines.data(), 1, lines.size(), stream);
+}
+
 int Usage(const UsageError& e) {
-  if (!e.message.empty()) std::fprintf(stderr, "%s\n", e.message.c_str());
+  if (!e.message.empty()) PrintLine(stderr, e.message);
   std::fputs(orthavion::batch::UsageText().c_str(), stderr);
   return 2;
 }
 
+/// Prints the protocol to standard output, its control characters shown as
+/// U+FFFD (the protocol file keeps them).
 void PrintProtocol(const orthavion::Protocol& protocol) {
   std::string out;
   for (std::size_t i = 0; i < protocol.Count(); ++i) {
-    out.append(protocol.Line(i));
+    orthavion::AppendTerminalText(out, protocol.Line(i));
     out += '\n';
     if (out.size() > (1 << 20)) {
       std::fwrite(out.data(), 1, out.size(), stdout);
@@ -72,7 +93,7 @@ void PrintProtocol(const orthavion::Protocol& protocol) {
 }
 
 int Fail(const std::exception& e) {
-  std::fprintf(stderr, "%s\n", orthavion::CommandErrorText(e).c_str());
+  PrintLine(stderr, orthavion::CommandErrorText(e));
   return 1;
 }
 
@@ -82,7 +103,7 @@ int Fail(const std::exception& e) {
 int CarryFiles(const orthavion::Transformation& transformation, const Arguments& a) {
   namespace texts = orthavion::texts;
   orthavion::CommandView view;
-  view.status = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+  view.status = [](const std::string& text) { PrintLine(stderr, text); };
   view.askShorten = [&a] {
     std::fprintf(stderr, "%s %s\n", std::string(texts::kAskShorten).c_str(),
                  std::string(a.shorten ? texts::kYes : texts::kNo).c_str());

@@ -10,8 +10,13 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-bool IsXmlChar(char32_t cp) {
+/// True for the characters written as they are: XML 1.0 cannot carry the
+/// C0 controls other than tab, LF and CR, nor U+FFFE and U+FFFF; the C1
+/// controls it could carry, but a browser's page or a terminal that shows
+/// the file must not receive them.
+bool IsShownChar(char32_t cp) {
   if (cp < 0x20) return cp == '\t' || cp == '\n' || cp == '\r';
+  if (cp >= 0x80 && cp < 0xA0) return false;
   return cp != 0xFFFE && cp != 0xFFFF;
 }
 
@@ -36,7 +41,7 @@ void AppendXmlEscaped(std::string& out, std::string_view text) {
       case '\n': out += "&#10;"; break;
       case '\r': out += "&#13;"; break;
       default:
-        if (IsXmlChar(cp))
+        if (IsShownChar(cp))
           out.append(text.substr(0, n));
         else
           out += kReplacement;

@@ -17,13 +17,20 @@ namespace orthavion {
 /// `start_centroid_m` and `target_centroid_m` (3 finite numbers each),
 /// `rotation_matrix` (3 rows of 3 finite numbers, with |RᵀR − I| <= 1e-9
 /// element by element and det R > 0; for horizontal5 a rotation about the
-/// vertical), `scale` (a finite positive number; 1 for rigid6). The row
+/// vertical), `scale` (a finite positive number; 1 for rigid6); every other
+/// key is skipped, and a key given twice counts with its last value. The row
 /// scales follow from the model. Throws `Error` "Ergebnisdatei ungültig:
-/// <what>", naming the key.
+/// <what>", naming the key; a number too large for a double names the key
+/// of the top-level object it stands in, and a document that is no object
+/// lacks "format".
 Transformation ParseResultTransformation(std::string_view json);
 
-/// Reads and parses the result file `fileName`; a file that cannot be read
-/// gives the I/O error texts.
+/// Reads and parses the result file `fileName` as `ParseResultTransformation`
+/// does, a block at a time, so that the memory it needs does not grow with
+/// the size of the file. A file that cannot be read gives the I/O error
+/// texts; one that is not a regular file (a FIFO, a device) is refused with
+/// "Keine reguläre Datei: <name>". Running out of memory throws
+/// `std::bad_alloc`.
 Transformation ReadResultTransformation(const std::string& fileName);
 
 }  // namespace orthavion

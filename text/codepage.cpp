@@ -88,6 +88,32 @@ void AppendAnsi(std::string& out, std::string_view text) {
   }
 }
 
+void AppendTerminalText(std::string& out, std::string_view text) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+  for (std::size_t pos = 0; pos < text.size();) {
+    // Runs of printable ASCII, the bulk of every protocol, are copied as they are.
+    std::size_t plain = pos;
+    while (plain < text.size() && static_cast<unsigned char>(text[plain]) >= 0x20 &&
+           static_cast<unsigned char>(text[plain]) < 0x80)
+      ++plain;
+    out.append(text, pos, plain - pos);
+    pos = plain;
+    if (pos == text.size()) break;
+    char32_t cp;
+    const std::size_t len = DecodeUtf8At(text, pos, cp);
+    if (len == 0) {
+      out += kReplacement;
+      ++pos;
+      continue;
+    }
+    if ((cp < 0x20 && cp != '\t') || (cp >= 0x80 && cp < 0xA0))
+      out += kReplacement;
+    else
+      out.append(text, pos, len);
+    pos += len;
+  }
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
     char32_t cp;

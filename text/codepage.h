@@ -14,6 +14,14 @@ namespace orthavion {
 /// one to one and encoding the result gives the bytes back.
 std::string DecodeAnsi(std::string_view bytes);
 
+/// Appends UTF-8 `text` to `out` as it may be shown on a terminal: the C0
+/// control characters other than tab (ESC starts a terminal's control
+/// sequences, CR and LF move the cursor), the C1 control characters U+0080
+/// to U+009F (to which Windows-1252's undefined bytes decode, and which some
+/// terminals obey as well) and bytes that are not valid UTF-8 each become
+/// U+FFFD; every other character is copied as it is.
+void AppendTerminalText(std::string& out, std::string_view text);
+
 /// Appends the Windows-1252 encoding of UTF-8 `text` to `out`. A character
 /// that Windows-1252 cannot represent becomes '?'; a byte that is not part of
 /// valid UTF-8 is taken as a Windows-1252 byte already.

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/error.h"
+#include "base/texts.h"
+#include "text/codepage.h"
 #include "text/fileerror.h"
 
 namespace orthavion {
@@ -20,24 +23,27 @@ constexpr char kEndOfFile = '\x1A';
 /// text). A device may never end (/dev/zero) or wait for a terminal.
 bool IsReadableKind(mode_t mode) { return S_ISREG(mode) || S_ISFIFO(mode) || S_ISDIR(mode); }
 
-}  // namespace
-
-int TryOpenForReading(const std::string& fileName) {
+/// `TryOpenForReading` with `extraFlags` added to the open.
+int TryOpen(const std::string& fileName, int extraFlags) {
   if (fileName.empty()) return -EINVAL;
   struct stat st;
   // Judged before the open, which alone may already block (a terminal) or
   // have an effect (a tape).
   if (::stat(fileName.c_str(), &st) == 0 && !IsReadableKind(st.st_mode)) return -ENODEV;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
   if (fd < 0) return -RefineOpenError(fileName, errno);
-  const int err = ::fstat(fd, &st) != 0     ? errno
-                  : S_ISDIR(st.st_mode)     ? EISDIR
+  const int err = ::fstat(fd, &st) != 0         ? errno
+                  : S_ISDIR(st.st_mode)         ? EISDIR
                   : !IsReadableKind(st.st_mode) ? ENODEV
-                                            : 0;
+                                                : 0;
   if (err == 0) return fd;
   ::close(fd);
   return -err;
 }
+
+}  // namespace
+
+int TryOpenForReading(const std::string& fileName) { return TryOpen(fileName, 0); }
 
 int OpenTextFile(const std::string& fileName) {
   const int fd = TryOpenForReading(fileName);
@@ -51,25 +57,27 @@ bool IsRegularFile(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ReadFileBytes(const std::string& fileName) {
-  const int fd = OpenTextFile(fileName);
-  std::string bytes;
-  std::size_t size = 0;
-  for (;;) {
-    bytes.resize(size + kBufferSize);
-    const ssize_t got = ::read(fd, bytes.data() + size, kBufferSize);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      RaiseIoError(err);
-    }
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+int OpenRegularFile(const std::string& fileName) {
+  // A FIFO is refused before it is opened too: opening one waits for a
+  // writer. The name may have been replaced since: opened without waiting,
+  // and examined again on the descriptor.
+  struct stat st;
+  if (!fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    throw Error(texts::NotRegularFileText(FileNameText(fileName)));
+  const int fd = TryOpen(fileName, O_NONBLOCK | O_NOCTTY);
+  if (fd == -ENODEV) throw Error(texts::NotRegularFileText(FileNameText(fileName)));
+  if (fd < 0) RaiseIoError(-fd);
+  if (!IsRegularFile(fd)) {
+    ::close(fd);
+    throw Error(texts::NotRegularFileText(FileNameText(fileName)));
   }
-  ::close(fd);
-  bytes.resize(size);
-  return bytes;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    RaiseIoError(err);
+  }
+  return fd;
 }
 
 TextFileReader::TextFileReader(const std::string& fileName) : TextFileReader(OpenTextFile(fileName)) {}

@@ -25,11 +25,12 @@ int TryOpenForReading(const std::string& fileName);
 /// (counted first, then carried); false for a pipe.
 bool IsRegularFile(int fd);
 
-/// Every byte of the file `fileName`, as it is on the disk (no line or
-/// end-of-file rules): for a file in a format of its own, such as JSON.
-/// Throws `Error` with the I/O error texts as `OpenTextFile` does, and when
-/// reading fails.
-std::string ReadFileBytes(const std::string& fileName);
+/// Opens `fileName` for reading as `OpenTextFile` does, but only when it is
+/// a regular file: a device, a FIFO or a socket is refused with "Keine
+/// reguläre Datei: <name>" without being opened, so that the read can
+/// neither wait for a writer nor go on without end. For a file in a format
+/// of its own that is read to its end, such as a saved result.
+int OpenRegularFile(const std::string& fileName);
 
 /// Reads an 8-bit text file line by line, under the reading rules of the
 /// system's text files: a line ends at LF, every CR is dropped (so CR LF and

@@ -1,6 +1,7 @@
 #include "hardening/program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,8 @@
 
 namespace hardening {
 
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd) {
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+                         const Limits& limits) {
   // The output goes to files of a folder of its own, so that a program that
   // writes much cannot block on a full pipe and `cwd` stays as the program
   // leaves it.
@@ -28,20 +30,28 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::filesy
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::chdir(cwd.c_str()) != 0)
       ::_exit(127);
+    if (limits.addressSpace != 0) {
+      const rlimit limit{limits.addressSpace, limits.addressSpace};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+    }
+    if (limits.seconds != 0) ::alarm(limits.seconds);  // kept across the exec
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadBytes(out),
-          testsupport::ReadBytes(err)};
+          testsupport::ReadBytes(err), WIFSIGNALED(status) ? WTERMSIG(status) : 0,
+          static_cast<std::size_t>(usage.ru_maxrss) * 1024};
 }
 
-ProgramResult RunBatch(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+ProgramResult RunBatch(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                       const Limits& limits) {
   std::vector<std::string> argv{ORTHAVION_BATCH};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, cwd);
+  return RunProgram(argv, cwd, limits);
 }
 
 }  // namespace hardening

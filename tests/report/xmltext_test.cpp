@@ -25,6 +25,9 @@ const EscapeCase kEscapes[] = {
     {"\xF0\x9F\x93\x8D", "\xF0\x9F\x93\x8D"},              // a 4-byte character
     {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},          // XML has no NUL
     {"\x01\x1F\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD\x7F"},       // C0 controls; DEL is allowed
+    {"\x1B[31m", "\xEF\xBF\xBD[31m"},                           // ESC of a terminal sequence
+    {"\xC2\x80\xC2\x81\xC2\x9B\xC2\x9F", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // C1 controls
+    {"\xC2\xA0\xC2\xBF", "\xC2\xA0\xC2\xBF"},                 // the characters after them stay
     {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},                       // U+FFFE
     {"\xFF" "1", "\xEF\xBF\xBD" "1"},                       // not UTF-8
     {"\xC3", "\xEF\xBF\xBD"},                               // cut off

@@ -56,7 +56,7 @@ TEST(ResultReaderTest, TheDoublesComeBackExactly) {
 struct HostileCase {
   const char* name;
   std::string text;
-  const char* error;
+  std::string error;
 };
 
 const HostileCase kHostile[] = {
@@ -96,6 +96,48 @@ const HostileCase kHostile[] = {
      "Ergebnisdatei ungültig: Schlüssel \"rotation_matrix\" ist keine Drehmatrix"},
     {"TwoRows", Result(",\n                      [0.0, 0.0, 1.0]]", "]"),
      "Ergebnisdatei ungültig: Schlüssel \"rotation_matrix\" hat den falschen Typ"},
+    {"FourRows", Result("[0.0, 0.0, 1.0]]", "[0.0, 0.0, 1.0], [0.0, 0.0, 1.0]]"),
+     "Ergebnisdatei ungültig: Schlüssel \"rotation_matrix\" hat den falschen Typ"},
+    {"RowOfFour", Result("[0.0, 0.0, 1.0]]", "[0.0, 0.0, 1.0, 0.0]]"),
+     "Ergebnisdatei ungültig: Schlüssel \"rotation_matrix\" hat den falschen Typ"},
+    {"NestedElement", Result("[0.0, 0.0, 1.0]]", "[0.0, 0.0, [1.0]]]"),
+     "Ergebnisdatei ungültig: Schlüssel \"rotation_matrix\" hat den falschen Typ"},
+    {"RowAsObject", Result("[0.0, 0.0, 1.0]]", "{\"a\": 0.0, \"b\": 0.0, \"c\": 1.0}]"),
+     "Ergebnisdatei ungültig: Schlüssel \"rotation_matrix\" hat den falschen Typ"},
+    {"CentroidAsObject", Result("[1000.5, 2000.25, 100.125]", "{\"x\": [1000.5, 2000.25, 100.125]}"),
+     "Ergebnisdatei ungültig: Schlüssel \"start_centroid_m\" hat den falschen Typ"},
+    {"VersionBeyondTheIntegers", Result("\"version\": 1", "\"version\": 18446744073709551617"),
+     "Ergebnisdatei ungültig: Schlüssel \"version\" hat den falschen Typ"},
+    // 2^64 − 1 is an integer, but not 1.
+    {"LargestUnsignedVersion", Result("\"version\": 1", "\"version\": 18446744073709551615"),
+     "Ergebnisdatei ungültig: Schlüssel \"version\" hat einen unbekannten Wert"},
+    // A key given twice counts with its last value.
+    {"ScaleGivenAgainAsText", Result("\"other\"", "\"scale\": \"1\", \"other\""),
+     "Ergebnisdatei ungültig: Schlüssel \"scale\" hat den falschen Typ"},
+    {"CentroidGivenAgainShort", Result("\"other\"", "\"start_centroid_m\": [1, 2], \"other\""),
+     "Ergebnisdatei ungültig: Schlüssel \"start_centroid_m\" hat den falschen Typ"},
+    {"FormatGivenAgainWrong", Result("\"other\"", "\"format\": \"orthavion\", \"other\""),
+     "Ergebnisdatei ungültig: Schlüssel \"format\" hat einen unbekannten Wert"},
+    // Keys of nested objects are not the result's keys.
+    {"ScaleOnlyNested", Result("\"scale\"", "\"s\": {\"scale\": 1}, \"t\""),
+     "Ergebnisdatei ungültig: Schlüssel \"scale\" fehlt"},
+    // A number too large for a double names the key of the result it stands
+    // in, however deep, and the missing format when there is no object.
+    {"InfiniteScale", Result("1.0000123456789012", "1e400"),
+     "Ergebnisdatei ungültig: Schlüssel \"scale\" enthält keine endliche Zahl"},
+    {"InfiniteAfterANestedKey", Result("\"keys a reader does not know are left alone\"",
+                                       "[{\"id\": \"P1\"}, -1e400]"),
+     "Ergebnisdatei ungültig: Schlüssel \"other\" enthält keine endliche Zahl"},
+    {"InfiniteInANestedObject", Result("\"keys a reader does not know are left alone\"",
+                                       "[{\"residual_m\": [0.5, 1e400]}]"),
+     "Ergebnisdatei ungültig: Schlüssel \"other\" enthält keine endliche Zahl"},
+    {"InfiniteInAnArray", "[1e400]", "Ergebnisdatei ungültig: Schlüssel \"format\" fehlt"},
+    {"InfiniteInAnObjectInAnArray", "[{\"scale\": 1e400}]",
+     "Ergebnisdatei ungültig: Schlüssel \"format\" fehlt"},
+    {"InfiniteAlone", "1e400", "Ergebnisdatei ungültig: Schlüssel \"format\" fehlt"},
+    {"TextAlone", "\"orthavion-result\"", "Ergebnisdatei ungültig: Schlüssel \"format\" fehlt"},
+    {"TrailingBytes", Result() + "x", "Ergebnisdatei ungültig: kein JSON (Byte " +
+                                          std::to_string(Result().size() + 1) + ")"},
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -118,6 +160,48 @@ TEST(ResultReaderTest, AHorizontalModelMustTurnAboutTheVerticalOnly) {
   t.replace(from, to - from, tilted);
   EXPECT_EQ(ErrorText([&] { ParseResultTransformation(t); }),
             "Ergebnisdatei ungültig: Schlüssel \"rotation_matrix\" passt nicht zum Modell");
+}
+
+// The file is read a block at a time: every outcome is the text's, also
+// when the bytes that decide it straddle the border of two blocks.
+TEST_P(ResultReaderHostileTest, FromAFileAsFromItsText) {
+  testsupport::TestDir dir;
+  for (const std::size_t blanks : {std::size_t{0}, std::size_t{65'530}, std::size_t{131'060}}) {
+    SCOPED_TRACE(blanks);
+    const std::string text = std::string(blanks, ' ') + GetParam().text;
+    const std::string file = dir.write("ergebnis.json", text);
+    const std::string expected = ErrorText([&] { ParseResultTransformation(text); });
+    ASSERT_NE(expected, "");
+    EXPECT_EQ(ErrorText([&] { orthavion::ReadResultTransformation(file); }), expected);
+  }
+}
+
+TEST(ResultReaderTest, AKeyGivenTwiceCountsWithItsLastValue) {
+  const std::string text =
+      Result("\"format\"", "\"scale\": null, \"rotation_matrix\": [], \"format\"");
+  EXPECT_EQ(ParseResultTransformation(text).scale, 1.0000123456789012);
+  const std::string later =
+      Result("\"other\"", "\"scale\": 2, \"model\": \"horizontal5\", \"other\"");
+  const orthavion::Transformation t = ParseResultTransformation(later);
+  EXPECT_EQ(t.scale, 2.0);
+  EXPECT_EQ(t.model, orthavion::Model::Horizontal5);
+}
+
+TEST(ResultReaderTest, AResultBeyondABlockComesBackExactly) {
+  testsupport::TestDir dir;
+  std::string text = Result("\"keys a reader does not know are left alone\"",
+                            "[" + std::string(200'000, ' ') + "\"far\"]");
+  // The scale's digits straddle the first border of 64 KiB.
+  text.insert(0, 65'536 - text.find("1.0000123456789012") - 5, ' ');
+  const orthavion::Transformation t =
+      orthavion::ReadResultTransformation(dir.write("ergebnis.json", text));
+  EXPECT_EQ(t.scale, 1.0000123456789012);
+  EXPECT_EQ(t.targetCentroid[0], 4501234.567891234);
+}
+
+TEST(ResultReaderTest, ADeviceIsNoResultFile) {
+  EXPECT_EQ(ErrorText([] { orthavion::ReadResultTransformation("/dev/null"); }),
+            "Keine reguläre Datei: /dev/null");
 }
 
 TEST(ResultReaderTest, AFileThatCannotBeReadGivesTheIoText) {

@@ -51,6 +51,51 @@ TEST(CodePageTest, DecodesAndEncodesCharacters) {
   }
 }
 
+struct TerminalRow {
+  std::string text;
+  std::string shown;
+};
+
+// U+FFFD in UTF-8.
+#define REPLACED "\xEF\xBF\xBD"
+
+const TerminalRow kTerminalRows[] = {
+    {"101  0  1012.345", "101  0  1012.345"},
+    {"P\t1", "P\t1"},                                           // a tab only moves the cursor on
+    {"\x1B[2J\x1B]0;title\x07", REPLACED "[2J" REPLACED "]0;title" REPLACED},  // ESC, BEL
+    {std::string("a\0b", 3), "a" REPLACED "b"},
+    {"a\rb\nc\x08\x1F", "a" REPLACED "b" REPLACED "c" REPLACED REPLACED},
+    {"\x7F", "\x7F"},                                           // DEL shows nothing, does nothing
+    {"\xC2\x80\xC2\x81\xC2\x9B" "1\xC2\x9D\xC2\x9F", REPLACED REPLACED REPLACED "1" REPLACED REPLACED},
+    {"\xC2\xA0\xC3\xA4\xE2\x82\xAC\xF0\x9F\x93\x8D", "\xC2\xA0\xC3\xA4\xE2\x82\xAC\xF0\x9F\x93\x8D"},
+    {"\x9B" "1m", REPLACED "1m"},                                // not UTF-8: a lone 8-bit CSI
+    {"\xC3", REPLACED},                                         // cut off
+    {"\xC0\x9B", REPLACED REPLACED},                            // overlong ESC
+};
+
+TEST(CodePageTest, TerminalTextShowsEveryControlCharacterAsReplacement) {
+  for (const TerminalRow& row : kTerminalRows) {
+    std::string out = "=";
+    AppendTerminalText(out, row.text);
+    EXPECT_EQ(out, "=" + row.shown) << row.text;
+  }
+}
+
+// The bytes that Windows-1252 leaves undefined decode to C1 controls, so that
+// the protocol file gets them back; on a terminal none of them arrives.
+TEST(CodePageTest, UndefinedBytesReachNoTerminal) {
+  for (const char byte : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+    const std::string text = DecodeAnsi(std::string(1, byte));
+    EXPECT_EQ(text, std::string("\xC2") + byte);
+    EXPECT_EQ(Ansi(text), std::string(1, byte));
+    std::string shown;
+    AppendTerminalText(shown, text);
+    EXPECT_EQ(shown, REPLACED);
+  }
+}
+
+#undef REPLACED
+
 TEST(CodePageTest, EncodingAppendsAndReplacesWhatItCannotRepresent) {
   struct Row {
     std::string utf8;

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -109,6 +112,41 @@ TEST(TextFileTest, OpenErrorsCarryTheTextOfTheirCause) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(ErrorText([&] { TextFileReader reader(row.fileName); }), row.text);
+    EXPECT_EQ(ErrorText([&] { ::close(OpenRegularFile(row.fileName)); }), row.text);
+  }
+}
+
+// A file read to its end must be a regular one: a FIFO without a writer would
+// block the open, a device such as /dev/zero never ends. Each is refused
+// naming it, at once, without being read; a link is judged by what it names.
+TEST(TextFileTest, OnlyARegularFileIsOpenedToBeReadToItsEnd) {
+  testsupport::TestDir dir;
+  const std::string fifo = dir.file("ergebnis.json");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socket = dir.file("socket");
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket.size(), sizeof address.sun_path);
+  socket.copy(address.sun_path, socket.size());
+  ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_symlink(fifo, dir.file("link-to-fifo"));
+  for (const std::string& name : {fifo, socket, dir.file("link-to-fifo"), std::string("/dev/zero"),
+                                  std::string("/dev/null")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorText([&] { ::close(OpenRegularFile(name)); }), "Keine reguläre Datei: " + name);
+  }
+  ::close(s);
+
+  // A regular file, also through a link, is read as it is and blocks nothing.
+  const std::string plain = dir.write("r.json", "{}");
+  std::filesystem::create_symlink(plain, dir.file("link.json"));
+  for (const std::string& name : {plain, dir.file("link.json")}) {
+    const int fd = OpenRegularFile(name);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    char bytes[4];
+    EXPECT_EQ(::read(fd, bytes, sizeof bytes), 2);
+    ::close(fd);
   }
 }
 
