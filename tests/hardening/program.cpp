@@ -1,6 +1,7 @@
 #include "hardening/program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,10 +33,11 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::filesy
     ::_exit(127);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadBytes(out),
-          testsupport::ReadBytes(err)};
+          testsupport::ReadBytes(err), static_cast<std::size_t>(usage.ru_maxrss) * 1024};
 }
 
 ProgramResult RunBatch(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
