@@ -25,14 +25,23 @@ constexpr std::size_t kShownCharacters = 40;
 /// The repeated point numbers that a note names; it counts the others.
 constexpr std::size_t kShownNumbers = 10;
 
-/// `text` (UTF-8) as an error or a note quotes it.
+/// `text` (valid UTF-8) as an error or a note quotes it: at most
+/// `kShownCharacters` characters, each control character (a NUL would end
+/// the text where it is shown) as U+FFFD.
 std::string Shortened(std::string_view text) {
+  std::string shown;
   std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts && characters++ == kShownCharacters) return std::string(text.substr(0, i)) + "…";
+  for (std::size_t i = 0; i < text.size();) {
+    if (characters++ == kShownCharacters) return shown + "…";
+    char32_t cp = 0;
+    const std::size_t length = std::max<std::size_t>(DecodeUtf8At(text, i, cp), 1);
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+      shown += "\uFFFD";
+    else
+      shown.append(text.substr(i, length));
+    i += length;
   }
-  return std::string(text);
+  return shown;
 }
 
 /// One record of a point file, with its fields taken off in file order.

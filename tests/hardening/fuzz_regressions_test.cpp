@@ -52,6 +52,8 @@ const Seed kRunSeeds[] = {
     {"run/new-points", ""},
     {"run/tabs-blank-lines", ""},  // the examples with tabs and blank lines
     {"run/bad-line", "Zeile 3 in „<folder>/Zielsystem.txt“: „5626O39.895“ ist keine Zahl"},
+    // Found by fuzz_run: the NUL byte of the field cut the error's text short.
+    {"run/nul-in-field", "Zeile 1 in „<folder>/Startsystem.txt“: „1\uFFFD/“ ist keine Zahl"},
     {"run/overflow", "Gleitkommaüberlauf"},
     {"run/two-points", "Ungültige Gleitkommaoperation"},
     {"run/same-file", "Ungültige Gleitkommaoperation"},  // an exact fit: 0/0

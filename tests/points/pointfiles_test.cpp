@@ -20,6 +20,7 @@ namespace {
 const std::string kHeader = "Punktnummer            X            Y            Z";
 
 using testsupport::ErrorText;
+using namespace std::string_literals;
 
 std::vector<std::string> Lines(const Protocol& protocol) {
   std::vector<std::string> lines;
@@ -352,6 +353,10 @@ const BadLineRow kBadLineRows[] = {
     {"Windows-1252 in a field", "B 2 1\xB0 2 3\n", 1, "„1°“ ist keine Zahl", {}},
     {"long field shortened", "B 2 " + k50Chars + " 2 3\n", 1,
      "„" + k50Chars.substr(0, 40) + "…“ ist keine Zahl", {}},
+    // Control characters (a NUL would cut the text short) are shown as U+FFFD;
+    // 0x81 is a control character in Windows-1252.
+    {"control characters in a field", "B 2 1\0/\x01\x7F\x81 2 3\n"s, 1,
+     "„1\uFFFD/\uFFFD\uFFFD\uFFFD“ ist keine Zahl", {}},
 };
 
 TEST_F(PointFilesTest, ALineThatIsNoRecordEndsTheReadNamingLineFileAndField) {
@@ -429,6 +434,8 @@ const RepeatRow kRepeatRows[] = {
      {"Doppelte Punktnummer in „START“: " + kLongNumber.substr(0, 40) + "…"}},
     {"Windows-1252 number", "P\xDF 1 1 1 1\nP\xDF 1 1 1 1\n", "",
      {"Doppelte Punktnummer in „START“: Pß"}},
+    {"NUL in a number", "P\0 1 1 1 1\nP\0 1 1 1 1\n"s, "",
+     {"Doppelte Punktnummer in „START“: P\uFFFD"}},
 };
 
 std::string WithNames(std::string text, const std::string& start, const std::string& target) {
