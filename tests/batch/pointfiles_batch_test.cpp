@@ -217,7 +217,9 @@ TEST_P(RepeatTest, NamesTheNumbersOnStandardError) {
   EXPECT_EQ(r.exitCode, c.exitCode);
   // A usage error shows the usage after the message.
   EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
-  if (c.exitCode != 2) EXPECT_EQ(r.err, c.err);
+  if (c.exitCode != 2) {
+    EXPECT_EQ(r.err, c.err);
+  }
   EXPECT_EQ(std::filesystem::exists(dir.file("Trafoprotokoll.txt")), c.exitCode == 0);
 }
 
