@@ -4,7 +4,7 @@
 // question of the carrying commands, and the errors of a saved result read
 // back. Every layer keeps the texts that only it speaks in a catalogue of
 // its own in the same namespace (estimation/estimationtexts.h,
-// protocol/protocoltexts.h, statistics/statisticstexts.h,
+// protocol/protocoltexts.h, points/pointstexts.h, statistics/statisticstexts.h,
 // report/reporttexts.h, ui/uitexts.h, batch/batchtexts.h).
 //
 // The texts are UTF-8 and exactly as shown: stored protocols, scripts and

@@ -21,6 +21,10 @@
 // --json instead of a run, and exactly one of --obj, --points and --xyz is
 // carried: byte for byte what the run that wrote the result carries.
 //
+// A point number that occurs twice in one point file is no error (its last
+// record counts); the numbers are named on standard error, one line per
+// file, before any error text.
+//
 // An error ends the program: its text goes to standard error, the protocol
 // as far as it got to standard output, and the exit code is 1. A usage
 // error exits with 2 and names the problem. What goes to the terminal shows
@@ -90,6 +94,12 @@ void PrintProtocol(const orthavion::Protocol& protocol) {
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
+}
+
+/// Writes what the run noticed in its point files (the point numbers that
+/// occur twice in one file) to standard error, one line each.
+void PrintPointFileNotes(const orthavion::RunState& state) {
+  for (const std::string& note : state.pointFileNotes) std::fprintf(stderr, "%s\n", note.c_str());
 }
 
 int Fail(const std::exception& e) {
@@ -176,12 +186,15 @@ int main(int argc, char** argv) {
     else
       orthavion::TransformationRun(state, a.start, a.target);
   } catch (const orthavion::OptionError& e) {
+    PrintPointFileNotes(state);
     return Usage(UsageError{e.what()});
   } catch (const std::exception& e) {
     PrintProtocol(state.protocol);
+    PrintPointFileNotes(state);
     return Fail(e);
   }
   PrintProtocol(state.protocol);
+  PrintPointFileNotes(state);
   if (!a.obj && !a.points && !a.xyz) return 0;
   orthavion::Transformation estimated;
   try {

@@ -11,9 +11,9 @@
 #include "estimation/run.h"
 #include "fuzz/folder.h"
 #include "fuzz/outcome.h"
+#include "fuzz/pointrecords.h"
 #include "fuzz/shown.h"
 #include "fuzz/systemtexts.h"
-#include "fuzz/textrecords.h"
 #include "protocol/protocol.h"
 
 namespace fuzzcheck {
@@ -33,27 +33,53 @@ inline PointFilePair SplitPointFiles(std::string_view input) {
 
 namespace detail {
 
-/// The point number of a point-file record: its first field.
-inline std::string_view PointNumber(std::string_view record) { return NextField(record); }
-
 /// The protocol's two listings hold one line for every start record and one
 /// for every target record whose point number is in the start file; the
 /// estimation's first line follows them.
-inline std::string CheckListings(const orthavion::Protocol& protocol, std::string_view startBytes,
-                                 std::string_view targetBytes, const std::string& targetName) {
-  const std::vector<std::string> start = TextRecords(startBytes), target = TextRecords(targetBytes);
+inline std::string CheckListings(const orthavion::Protocol& protocol,
+                                 const PointFileReading& start, const PointFileReading& target,
+                                 const std::string& targetName) {
   std::set<std::string_view> numbers;
-  for (const std::string& r : start) numbers.insert(PointNumber(r));
+  for (const std::string& r : start.records) numbers.insert(PointNumberOf(r));
   const auto matched = static_cast<std::size_t>(
-      std::count_if(target.begin(), target.end(),
-                    [&](const std::string& r) { return numbers.count(PointNumber(r)) > 0; }));
+      std::count_if(target.records.begin(), target.records.end(),
+                    [&](const std::string& r) { return numbers.count(PointNumberOf(r)) > 0; }));
 
-  const std::size_t targetTitle = 2 + start.size(), estimation = targetTitle + 2 + matched;
+  const std::size_t targetTitle = 2 + start.records.size(), estimation = targetTitle + 2 + matched;
   if (protocol.Count() <= estimation || protocol.Line(targetTitle) != "Zielsystem: " + targetName ||
       protocol.Line(estimation) != "7 Parameter Helmerttransformation mit Quaternionen")
-    return "the listings do not hold " + std::to_string(start.size()) + " start and " +
+    return "the listings do not hold " + std::to_string(start.records.size()) + " start and " +
            std::to_string(matched) + " target lines";
   return {};
+}
+
+/// The error of a run whose point files read as `start` and `target` (named
+/// `startName` and `targetName`): a file that holds a line that is no record
+/// ends the run with the error naming its first such line, the start file
+/// before the target; or with the overflow when that line's first bad field
+/// is a number too large; or, first, with the full protocol of the window.
+/// A run on two good files succeeds or ends with an error of its estimation.
+inline std::string CheckReadingError(bool failed, const std::string& error,
+                                     const PointFileReading& start, const std::string& startName,
+                                     const PointFileReading& target,
+                                     const std::string& targetName) {
+  const bool startBad = start.badLine != 0;
+  const PointFileReading& bad = startBad ? start : target;
+  const std::string lineError = error.starts_with("Zeile ") ? error : std::string();
+  if (bad.badLine == 0)
+    return lineError.empty() ? std::string() : "the run ended with " + Shown(error) +
+                                                   " on files whose every line is a record";
+  if (!failed)
+    return "the run succeeded with line " + std::to_string(bad.badLine) + " of the " +
+           (startBad ? "start" : "target") + " file no record";
+  if (error == "Fehler beim Einfügen einer Zeile in RichEdit") return {};
+  if (bad.overflow)
+    return error == "Gleitkommaüberlauf" ? std::string()
+                                          : "the run ended with " + Shown(error) + ", not the overflow";
+  const std::string want = "Zeile " + std::to_string(bad.badLine) + " in „" +
+                           (startBad ? startName : targetName) + "“: ";
+  return error.starts_with(want) ? std::string()
+                                 : "the run ended with " + Shown(error) + ", not with " + Shown(want);
 }
 
 /// The saved protocol holds every line of the protocol, each ended by CR LF.
@@ -78,8 +104,10 @@ inline std::string CheckSavedProtocol(const orthavion::Protocol& protocol,
 /// window's protocol capacity, and checks: the run succeeds, and then the
 /// protocol file exists beside the start file, holds the whole protocol
 /// and the listings hold every record; or it throws `orthavion::Error` with
-/// one of the system's texts, and then no protocol file exists. Either way
-/// the point files are unchanged and nothing else is left in the folder.
+/// one of the system's texts, and then no protocol file exists. A file with
+/// a line that is no record ends the run with the error that names that
+/// line (`detail::CheckReadingError`). Either way the point files are
+/// unchanged and nothing else is left in the folder.
 /// Any other exception leaves the function. Empties the folder at the end.
 inline Outcome CheckRun(const std::filesystem::path& folder, std::string_view input) {
   if (!FolderEntries(folder).empty()) return {"the folder is not empty at the start", ""};
@@ -111,12 +139,17 @@ inline Outcome CheckRun(const std::filesystem::path& folder, std::string_view in
   } else if (FolderEntries(folder) != want) {
     out.violation =
         failed ? "a failed run left a file behind" : "the run left other files than the protocol";
-  } else if (!failed) {
-    out.violation =
-        detail::CheckSavedProtocol(state.protocol, ReadAll(folder / "Trafoprotokoll.txt"));
-    if (out.violation.empty())
+  } else {
+    const PointFileReading startReading = ReadPointFile(startBytes),
+                           targetReading = ReadPointFile(targetBytes);
+    out.violation = detail::CheckReadingError(failed, out.error, startReading, start.string(),
+                                              targetReading, target.string());
+    if (out.violation.empty() && !failed)
       out.violation =
-          detail::CheckListings(state.protocol, startBytes, targetBytes, target.string());
+          detail::CheckSavedProtocol(state.protocol, ReadAll(folder / "Trafoprotokoll.txt"));
+    if (out.violation.empty() && !failed)
+      out.violation =
+          detail::CheckListings(state.protocol, startReading, targetReading, target.string());
   }
   ClearFolder(folder);
   return out;

@@ -19,10 +19,41 @@ inline constexpr std::string_view kFixedErrorTexts[] = {
     "Stream konnte nicht gespeichert werden",
 };
 
+/// True when `text` is the error of a point-file line that is no record:
+/// "Zeile <n> in „<file>“: " and then "„<field>“ ist keine Zahl",
+/// "„<field>“ ist keine ganze Zahl" or the fields that are missing.
+inline bool IsPointLineErrorText(std::string_view text) {
+  constexpr std::string_view kLine = "Zeile ", kIn = " in „", kClose = "“: ";
+  if (!text.starts_with(kLine)) return false;
+  text.remove_prefix(kLine.size());
+  const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+  if (digits == 0 || text[0] == '0' || !text.substr(digits).starts_with(kIn)) return false;
+  text.remove_prefix(digits + kIn.size());
+  // The file name may hold "“: " itself; any of its occurrences may close it.
+  constexpr std::string_view kMissing[] = {
+      "NIV, X, Y und Z fehlen (erwartet: PNR NIV X Y Z)",
+      "X, Y und Z fehlen (erwartet: PNR NIV X Y Z)",
+      "Y und Z fehlen (erwartet: PNR NIV X Y Z)",
+      "Z fehlt (erwartet: PNR NIV X Y Z)",
+  };
+  for (std::size_t at = text.find(kClose); at != std::string_view::npos;
+       at = text.find(kClose, at + 1)) {
+    const std::string_view problem = text.substr(at + kClose.size());
+    if (std::find(std::begin(kMissing), std::end(kMissing), problem) != std::end(kMissing))
+      return true;
+    for (const std::string_view ending : {"“ ist keine Zahl", "“ ist keine ganze Zahl"})
+      if (problem.starts_with("„") && problem.ends_with(ending) &&
+          problem.size() > std::string_view("„").size() + ending.size())
+        return true;
+  }
+  return false;
+}
+
 /// True when `text` is one of the system's error texts, with which every
 /// failed command must end: the floating-point errors, the I/O errors, the
-/// full protocol, the failed save, and the messages that name a file that
-/// cannot be created or opened (their name and reason vary); a carried
+/// full protocol, the failed save, the messages that name a file that
+/// cannot be created or opened (their name and reason vary), those that
+/// name a point-file line that is no record; and a carried
 /// file's error may name on a second line the file ("Datei: „<name>“") or
 /// the record ("Zeile <n> in „<name>“", "Datensatz <n> in „<name>“") it
 /// concerns.
@@ -43,6 +74,7 @@ inline bool IsSystemErrorText(std::string_view text) {
                        numbered("Zeile ") || numbered("Datensatz ");
     return named && IsSystemErrorText(text.substr(0, lf));
   }
+  if (IsPointLineErrorText(text)) return true;
   if (std::find(std::begin(kFixedErrorTexts), std::end(kFixedErrorTexts), text) !=
       std::end(kFixedErrorTexts))
     return true;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,12 +58,15 @@ inline std::string CompareFloat(std::string_view field, const FloatResult& got,
 /// Checks the conversions of one field: the integer against the reference
 /// reader; the real number against the reference reader, with the decimal
 /// separator left behind, and no floating-point flag raised for the command
-/// by a conversion that succeeds.
+/// by a conversion that succeeds; the checked conversions against the
+/// reference readers' value and their telling of a field that is no number.
 inline std::string CheckField(std::string_view field) {
   using namespace orthavion;
   if (const std::int32_t got = ParseIntField(field), want = ReferenceInt(field); got != want)
     return "GetInt gives " + std::to_string(got) + " for " + Shown(field) + ", the reference " +
            std::to_string(want);
+  if (ParseIntFieldChecked(field) != ReferenceIntChecked(field))
+    return "ParseIntFieldChecked disagrees with the reference on " + Shown(field);
 
   const FloatReading want = ReferenceFloat(field);
   ClearFpErrors();
@@ -72,7 +76,18 @@ inline std::string CheckField(std::string_view field) {
     return "GetFloat leaves the separator '" + std::string(1, DecimalSeparator()) + "' for " +
            Shown(field);
   if (std::string v = CompareFloat(field, got, want); !v.empty()) return v;
-  if (!got.threw) {
+  bool checkedNumber = false;
+  const FloatResult checked = ReadFloat([field, &checkedNumber] {
+    const std::optional<double> value = ParseFloatFieldChecked(field);
+    checkedNumber = value.has_value();
+    return value.value_or(0.0);
+  });
+  if (std::string v = CompareFloat(field, checked, want); !v.empty())
+    return "ParseFloatFieldChecked: " + v;
+  if (!checked.threw && checkedNumber != want.number)
+    return "ParseFloatFieldChecked says " + Shown(field) + (checkedNumber ? " is" : " is not") +
+           " a number";
+  if (!got.threw) {  // both conversions, neither leaves a flag
     const FloatResult flags = ReadFloat([] {
       CheckFp();
       return 0.0;

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "points/pointtable.h"
 #include "protocol/protocol.h"
@@ -19,6 +21,12 @@ struct RunState {
   /// it when its estimation begins and puts its own in force once the
   /// parameters are complete; a run that fails before that leaves none.
   std::optional<Transformation> transformation;
+  /// What the last run's readers noticed in a point file that they read to
+  /// its end without an error, one German line per file: the point numbers
+  /// that occur more than once in it ("Doppelte Punktnummern in ...").
+  /// The batch program writes them to standard error, the window shows them
+  /// in its status bar.
+  std::vector<std::string> pointFileNotes;
 
   /// `transformation`, or `Error` "Keine Transformation vorhanden: bitte
   /// zuerst die Transformation berechnen" when there is none.

@@ -75,11 +75,11 @@ std::string_view TakeField(std::string_view& record) {
   return field;
 }
 
-std::int32_t ParseIntField(std::string_view f) {
+std::optional<std::int32_t> ParseIntFieldChecked(std::string_view f) {
   std::size_t i = 0;
   bool negative = false;
   if (i < f.size() && (f[i] == '+' || f[i] == '-')) negative = f[i++] == '-';
-  if (i == f.size()) return 0;
+  if (i == f.size()) return std::nullopt;
 
   std::size_t digits = i;
   bool hex = false;
@@ -90,16 +90,16 @@ std::int32_t ParseIntField(std::string_view f) {
     hex = true;
     digits = i + 2;
   }
-  if (digits == f.size()) return 0;
+  if (digits == f.size()) return std::nullopt;
 
   if (hex) {
     std::uint32_t value = 0;
     int significant = 0;
     for (std::size_t k = digits; k < f.size(); ++k) {
       const int h = HexValue(f[k]);
-      if (h < 0) return 0;
+      if (h < 0) return std::nullopt;
       if (significant > 0 || h != 0) ++significant;
-      if (significant > 8) return 0;
+      if (significant > 8) return std::nullopt;
       value = (value << 4) | static_cast<std::uint32_t>(h);
     }
     // Two's complement of 32 bits; the sign negates modulo 2^32.
@@ -109,25 +109,31 @@ std::int32_t ParseIntField(std::string_view f) {
 
   std::int64_t value = 0;
   for (std::size_t k = digits; k < f.size(); ++k) {
-    if (!IsDigit(f[k])) return 0;
+    if (!IsDigit(f[k])) return std::nullopt;
     value = value * 10 + (f[k] - '0');
-    if (value > std::int64_t{1} << 31) return 0;
+    if (value > std::int64_t{1} << 31) return std::nullopt;
   }
   if (negative) value = -value;
   if (value < std::numeric_limits<std::int32_t>::min() ||
       value > std::numeric_limits<std::int32_t>::max())
-    return 0;
+    return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
+
+std::int32_t ParseIntField(std::string_view f) { return ParseIntFieldChecked(f).value_or(0); }
 
 char FieldSeparator(std::string_view field) {
   return field.find(',') != std::string_view::npos ? ',' : '.';
 }
 
-double ParseFloatField(std::string_view f) {
+double ParseFloatField(std::string_view f) { return ParseFloatFieldChecked(f).value_or(0.0); }
+
+std::optional<double> ParseFloatFieldChecked(std::string_view f) {
   const char sep = FieldSeparator(f);
   SetDecimalSeparator(sep);
-  return ParseFloatFieldWith(f, sep);
+  const NumberForm m = MatchNumberField(f, sep);
+  if (!m.valid) return std::nullopt;
+  return ConvertNumberField(f, m);
 }
 
 NumberForm MatchNumberField(std::string_view f, char sep) {
@@ -219,6 +225,13 @@ double ConvertNumberField(std::string_view f, const NumberForm& m) {
 
 std::int32_t GetInt(std::string_view& record) { return ParseIntField(TakeField(record)); }
 double GetFloat(std::string_view& record) { return ParseFloatField(TakeField(record)); }
+
+std::optional<std::int32_t> GetIntChecked(std::string_view& record) {
+  return ParseIntFieldChecked(TakeField(record));
+}
+std::optional<double> GetFloatChecked(std::string_view& record) {
+  return ParseFloatFieldChecked(TakeField(record));
+}
 
 std::string GetStr(std::string& s) {
   return OnString(s, [](std::string_view& v) { return std::string(TakeField(v)); });

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,14 @@ std::string_view TakeField(std::string_view& record);
 std::int32_t GetInt(std::string_view& record);
 double GetFloat(std::string_view& record);
 
+/// `GetInt` and `GetFloat` for callers that must tell a field that is no
+/// number from one that reads 0: the same value where the field has the
+/// form, nothing where `GetInt` and `GetFloat` give 0 for want of it (an
+/// empty field included). `GetFloatChecked` sets the decimal separator and
+/// throws "Gleitkommaüberlauf" as `GetFloat` does.
+std::optional<std::int32_t> GetIntChecked(std::string_view& record);
+std::optional<double> GetFloatChecked(std::string_view& record);
+
 /// Converts one field (already taken off its record) as `GetFloat` does,
 /// setting the decimal separator.
 double ParseFloatField(std::string_view field);
@@ -72,5 +81,13 @@ double ConvertNumberField(std::string_view field, const NumberForm& form);
 
 /// Converts one field as `GetInt` does.
 std::int32_t ParseIntField(std::string_view field);
+
+/// Converts one field as `GetIntChecked` does: nothing when the field has
+/// none of `GetInt`'s forms or a decimal value outside the int32 range.
+std::optional<std::int32_t> ParseIntFieldChecked(std::string_view field);
+
+/// Converts one field as `GetFloatChecked` does, setting the decimal
+/// separator: nothing when the field does not have `GetFloat`'s form.
+std::optional<double> ParseFloatFieldChecked(std::string_view field);
 
 }  // namespace orthavion

@@ -352,9 +352,32 @@ void TForm2::ToolButton1Click() {
     const std::time_t runTime = std::time(nullptr);
     const std::string start = LocalName(Editstartsystem->text());
     const std::string target = LocalName(EditZielsystem->text());
-    orthavion::TransformationRun(state_, start, target, [] { QCoreApplication::processEvents(); });
+    try {
+      orthavion::TransformationRun(state_, start, target,
+                                   [] { QCoreApplication::processEvents(); });
+    } catch (...) {
+      ShowRunStatus();
+      throw;
+    }
+    ShowRunStatus();
     ShowPlainRunStatistics(start, target, runTime);
   });
+}
+
+void TForm2::ShowRunStatus(const QString& more) {
+  QStringList parts;
+  for (const std::string& note : state_.pointFileNotes) parts << QString::fromStdString(note);
+  if (!parts.isEmpty()) {
+    if (!more.isEmpty()) parts << more;
+    notesShown_ = parts.join("; ");
+    SetStatusText(notesShown_);
+    return;
+  }
+  // Notes an earlier run showed no longer hold.
+  if (!notesShown_.isEmpty() && StatusBar1->currentMessage() == notesShown_)
+    StatusBar1->clearMessage();
+  notesShown_.clear();
+  if (!more.isEmpty()) SetStatusText(more);
 }
 
 void TForm2::ShowPlainRunStatistics(const std::string& startFile, const std::string& targetFile,
@@ -374,17 +397,23 @@ void TForm2::ShowPlainRunStatistics(const std::string& startFile, const std::str
     analysisStart_ = startFile;
     analysisTarget_ = targetFile;
   } catch (const std::exception& e) {
-    SetStatusText(ToQString(orthavion::texts::kAnalysisStatisticsFailedPrefix) +
+    ShowRunStatus(ToQString(orthavion::texts::kAnalysisStatisticsFailedPrefix) +
                   QString::fromStdString(orthavion::CommandErrorText(e)));
   }
 }
 
 void TForm2::Adjust(const orthavion::AdjustmentOptions& options) {
   RichEdit1->clear();
-  const orthavion::AdjustedRun run =
-      orthavion::RunAdjustment(state_, analysisStart_, analysisTarget_, options, {},
-                               [] { QCoreApplication::processEvents(); });
-  AnalysisWindow->ShowResult(run.result, run.runTime);
+  std::optional<orthavion::AdjustedRun> run;
+  try {
+    run = orthavion::RunAdjustment(state_, analysisStart_, analysisTarget_, options, {},
+                                   [] { QCoreApplication::processEvents(); });
+  } catch (...) {
+    ShowRunStatus();
+    throw;
+  }
+  ShowRunStatus();
+  AnalysisWindow->ShowResult(run->result, run->runTime);
 }
 
 void TForm2::ToolButton3Click() {

@@ -118,10 +118,16 @@ private:
   void SetCommandsEnabled(bool enabled);
   void AppendProtocolLine(std::size_t index);
   void SetStatusText(const QString& text);
+  /// After a run has read its point files (or failed): its notes on them
+  /// (point numbers that occur twice in a file) in the status bar, joined
+  /// by "; " and followed by `more`; `more` alone without notes. Clears the
+  /// notes an earlier run left there when this run has none.
+  void ShowRunStatus(const QString& more = {});
 
   orthavion::RunState state_;
   std::string analysisStart_, analysisTarget_;  // the files of the result shown in AnalysisWindow
   QFont protocolFont_;
+  QString notesShown_;  // the status text of the last notes shown, or empty
   bool running_ = false;
   bool returningFromOtherProgram_ = false;
   bool activatedBefore_ = false;

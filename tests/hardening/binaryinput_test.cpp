@@ -1,13 +1,14 @@
 // Binary files picked by mistake (random bytes, NUL bytes, a JPEG) as the
-// start file, the target file and the OBJ model: the run ends with the
-// floating-point error of a run without control points, the model comes out
-// line for line, and no file is touched but the model's output.
+// start file, the target file and the OBJ model: the run ends at the first
+// line that is no point record, naming it, the model comes out line for
+// line, and no file is touched but the model's output.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "hardening/hardeningsupport.h"
 #include "carry/obj.h"
+#include "fuzz/pointrecords.h"
 #include "points/pointfiles.h"
 #include "support/casename.h"
 #include "support/errortext.h"
@@ -92,30 +93,42 @@ protected:
   orthavion::RunState state;
 };
 
-TEST_P(BinaryInputTest, AsStartFileListsEveryRecordAndFindsNoControlPoint) {
+/// The error that ends a run at the first line of `reading` that is no
+/// record, in the file `fileName`.
+std::string ExpectedLineError(const fuzzcheck::PointFileReading& reading,
+                              const std::string& fileName) {
+  return reading.overflow ? "Gleitkommaüberlauf"
+                          : "Zeile " + std::to_string(reading.badLine) + " in „" + fileName + "“: ";
+}
+
+TEST_P(BinaryInputTest, AsStartFileEndsTheRunAtItsFirstLineThatIsNoRecord) {
   const std::string target = dir.file("zielsystem.txt");
-  EXPECT_EQ(ErrorText([&] { orthavion::TransformationRun(state, binary, target); }),
-            "Ungültige Gleitkommaoperation");
-  const std::vector<std::string> records = Records(GetParam().bytes);
+  const std::string error =
+      ErrorText([&] { orthavion::TransformationRun(state, binary, target); });
+  const fuzzcheck::PointFileReading reading = fuzzcheck::ReadPointFile(GetParam().bytes);
+  ASSERT_NE(reading.badLine, 0u) << "the bytes hold a line that is no record";
+  EXPECT_TRUE(error.starts_with(ExpectedLineError(reading, binary))) << error;
+  // The records before that line are listed, each beginning with its point
+  // number, decoded as Windows-1252.
   const std::vector<std::string> lines = Lines(state.protocol);
-  ASSERT_EQ(lines.size(), 2 + records.size() + 2);
+  ASSERT_EQ(lines.size(), 2 + reading.records.size());
   EXPECT_EQ(lines[0], "Startsystem: " + binary);
   EXPECT_EQ(lines[1], orthavion::kPointHeader);
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  for (std::size_t i = 0; i < reading.records.size(); ++i) {
     const std::string& listing = lines[2 + i];
     EXPECT_TRUE(orthavion::IsValidUtf8(listing)) << "record " << i;
-    EXPECT_TRUE(listing.starts_with(orthavion::DecodeAnsi(FirstField(records[i]))))
-        << "record " << i << " begins with its point number, decoded as Windows-1252";
+    EXPECT_TRUE(listing.starts_with(orthavion::DecodeAnsi(FirstField(reading.records[i]))))
+        << "record " << i;
   }
-  EXPECT_EQ(lines[lines.size() - 2], "Zielsystem: " + target);
-  EXPECT_EQ(lines.back(), orthavion::kPointHeader);
   ExpectFilesUnchanged();
 }
 
-TEST_P(BinaryInputTest, AsTargetFileMatchesNoStartPoint) {
+TEST_P(BinaryInputTest, AsTargetFileEndsTheRunAtItsFirstLineThatIsNoRecord) {
   const std::string start = dir.file("startsystem.txt");
-  EXPECT_EQ(ErrorText([&] { orthavion::TransformationRun(state, start, binary); }),
-            "Ungültige Gleitkommaoperation");
+  const std::string error = ErrorText([&] { orthavion::TransformationRun(state, start, binary); });
+  const fuzzcheck::PointFileReading reading = fuzzcheck::ReadPointFile(GetParam().bytes);
+  ASSERT_NE(reading.badLine, 0u) << "the bytes hold a line that is no record";
+  EXPECT_TRUE(error.starts_with(ExpectedLineError(reading, binary))) << error;
   const std::vector<std::string> lines = Lines(state.protocol);
   ASSERT_EQ(lines.size(), 2 + 11 + 2u) << "the 11 example points, no target listing";
   EXPECT_EQ(lines[0], "Startsystem: " + start);
@@ -155,10 +168,10 @@ INSTANTIATE_TEST_SUITE_P(Files, BinaryInputTest, ::testing::ValuesIn(kBinaries),
 TEST(BinaryInputTest, NulBytesAreOnePointNumber) {
   TestDir dir;
   orthavion::RunState state;
-  orthavion::LiesStartsystem(state, dir.write("nul.dat", std::string(4096, '\0')));
+  orthavion::LiesStartsystem(state, dir.write("nul.dat", std::string(4096, '\0') + " 0 1 2 3"));
   ASSERT_EQ(state.protocol.Count(), 3u);
   EXPECT_EQ(state.protocol.Line(2), std::string(4096, '\0') + "     0" +
-                                        "        0.000        0.000        0.000");
+                                        "        1.000        2.000        3.000");
   ASSERT_EQ(state.P.size(), 2);
   EXPECT_EQ(state.P[1].NR, std::string(4096, '\0'));
 }

@@ -46,8 +46,14 @@ const Seed kRunSeeds[] = {
     {"run/examples", ""},
     {"run/comma-crlf", ""},  // decimal commas, CR LF, text after 0x1A
     // Found by fuzz_run: an eigenvalue of about 1e-11 written with %12.6f
-    // formed a pointer before the formatter's digit buffer.
+    // formed a pointer before the formatter's digit buffer. (Its record "N2"
+    // once stood alone on its line and read as "N2 0 0 0 0"; the fields are
+    // written out since a line must hold all five.)
     {"run/new-points", ""},
+    {"run/tabs-blank-lines", ""},  // the examples with tabs and blank lines
+    {"run/bad-line", "Zeile 3 in „<folder>/Zielsystem.txt“: „5626O39.895“ ist keine Zahl"},
+    // Found by fuzz_run: the NUL byte of the field cut the error's text short.
+    {"run/nul-in-field", "Zeile 1 in „<folder>/Startsystem.txt“: „1\uFFFD/“ ist keine Zahl"},
     {"run/overflow", "Gleitkommaüberlauf"},
     {"run/two-points", "Ungültige Gleitkommaoperation"},
     {"run/same-file", "Ungültige Gleitkommaoperation"},  // an exact fit: 0/0
@@ -101,7 +107,10 @@ TEST(FuzzRegressionTest, RunSeedsKeepThePropertiesWithTheirOutcome) {
     SCOPED_TRACE(seed.file);
     const fuzzcheck::Outcome outcome = fuzzcheck::CheckRun(dir.path(), Input(seed));
     EXPECT_EQ(outcome.violation, "");
-    EXPECT_EQ(outcome.error, seed.error);
+    std::string error = seed.error;
+    if (const std::size_t at = error.find("<folder>"); at != std::string::npos)
+      error.replace(at, std::string_view("<folder>").size(), dir.path().string());
+    EXPECT_EQ(outcome.error, error);
   }
 }
 

@@ -74,7 +74,8 @@ TEST(LongLineTest, PointFileWithCrLineEndsIsOneRecord) {
 TEST(LongLineTest, PointNumberOf200MegabytesOverflowsTheWindowProtocol) {
   TestDir dir;
   hardening::CopyExamples(dir.path());
-  const std::vector<Piece> pieces = Filled("0123456789");
+  std::vector<Piece> pieces = Filled("0123456789");
+  pieces.push_back({" 0 1 2 3"});  // the record's other fields
   const std::string start = dir.file("nummer.txt");
   hardening::WritePieces(start, pieces);
   const auto before = Entries(dir.path());

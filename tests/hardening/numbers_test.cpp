@@ -1,6 +1,7 @@
 // Hostile numbers in the NIV and coordinate fields of a whole run: what the
-// listing line shows, or the overflow error with the lines before it kept
-// and no protocol file written.
+// listing line shows, or the error that ends the run (the overflow, or a
+// field that is no number, named with its line and file) with the lines
+// before it kept and no protocol file written.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -19,20 +20,21 @@ namespace {
 struct NumberCase {
   const char* name;
   const char* field;
-  const char* asNiv;         // the NIV column it gives (5 characters or more)
-  const char* asCoordinate;  // the coordinate column it gives; nullptr: overflow
+  const char* asNiv;         // the NIV column it gives (5 characters or more); nullptr: no integer
+  const char* asCoordinate;  // the coordinate column it gives; nullptr: no number
+  bool overflow = false;     // as a coordinate: beyond the largest double
 };
 
 const NumberCase kNumbers[] = {
-    {"Overflow", "1e400", "    0", nullptr},
-    {"NegativeOverflow", "-1e400", "    0", nullptr},
-    {"Underflow", "1e-400", "    0", "       0.000"},
-    {"NegativeUnderflow", "-1e-400", "    0", "       0.000"},  // no "-0.000"
-    {"NaN", "nan", "    0", "       0.000"},
-    {"Infinity", "inf", "    0", "       0.000"},
-    {"NegativeInfinity", "-INF", "    0", "       0.000"},
-    {"HexInt32Max", "0x7FFFFFFF", "2147483647", "       0.000"},  // no hexadecimal reals
-    {"NineHexDigits", "$FFFFFFFFF", "    0", "       0.000"},
+    {"Overflow", "1e400", nullptr, nullptr, true},
+    {"NegativeOverflow", "-1e400", nullptr, nullptr, true},
+    {"Underflow", "1e-400", nullptr, "       0.000"},
+    {"NegativeUnderflow", "-1e-400", nullptr, "       0.000"},  // no "-0.000"
+    {"NaN", "nan", nullptr, nullptr},
+    {"Infinity", "inf", nullptr, nullptr},
+    {"NegativeInfinity", "-INF", nullptr, nullptr},
+    {"HexInt32Max", "0x7FFFFFFF", "2147483647", nullptr},  // no hexadecimal reals
+    {"NineHexDigits", "$FFFFFFFFF", nullptr, nullptr},
 };
 
 enum class Position { Niv, X, Y, Z, TargetZ };
@@ -64,7 +66,8 @@ TEST_P(NumberFieldTest, GivesItsListingLineOrEndsTheRun) {
   const std::string target = dir.write("ziel.txt", targetBytes);
   const std::string earlier = dir.write("Trafoprotokoll.txt", "alt\r\n");
 
-  const bool overflow = position != Position::Niv && number.asCoordinate == nullptr;
+  const bool isNiv = position == Position::Niv, inTarget = position == Position::TargetZ;
+  const bool fails = isNiv ? number.asNiv == nullptr : number.asCoordinate == nullptr;
   orthavion::RunState state;
   const std::string error =
       ErrorText([&] { orthavion::TransformationRun(state, start, target); });
@@ -72,8 +75,13 @@ TEST_P(NumberFieldTest, GivesItsListingLineOrEndsTheRun) {
   EXPECT_EQ(ReadBytes(start), startBytes);
   EXPECT_EQ(ReadBytes(target), targetBytes);
 
-  if (overflow) {
-    EXPECT_EQ(error, "Gleitkommaüberlauf");
+  if (fails) {
+    // E is line 5 of the start file, A line 1 of the target file.
+    EXPECT_EQ(error, !isNiv && number.overflow
+                         ? std::string("Gleitkommaüberlauf")
+                         : std::string("Zeile ") + (inTarget ? "1" : "5") + " in „" +
+                               (inTarget ? target : start) + "“: „" + number.field +
+                               (isNiv ? "“ ist keine ganze Zahl" : "“ ist keine Zahl"));
     // The record with the field is not listed; the lines before it stay.
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), position == Position::TargetZ

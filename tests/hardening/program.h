@@ -12,7 +12,10 @@ struct ProgramResult {
   int exitCode;  ///< the exit status, or -1 when the program ended by a signal
   std::string out, err;
   int signal = 0;            ///< the signal that ended the program, or 0
-  std::size_t peakBytes = 0; ///< the program's peak resident memory (see `RunProgram`)
+  /// The child's peak resident memory in bytes (its ru_maxrss). Linux counts
+  /// in it the test program's pages that the child held between fork and
+  /// exec, so compare it with another run's, not with an absolute figure.
+  std::size_t peakBytes = 0;
 };
 
 /// Limits under which a program runs.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/texts.h"
+#include "points/pointstexts.h"
 #include "protocol/protocoltexts.h"
 #include "fuzz/systemtexts.h"
 
@@ -44,8 +45,17 @@ TEST(SystemTextsTest, TheFuzzTargetsAcceptTheCataloguesBuiltMessages) {
   }
   EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\nZeile x in " + quoted));
   EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\n" + quoted));
+  for (int missing = 1; missing <= 4; ++missing)
+    EXPECT_TRUE(fuzzcheck::IsSystemErrorText(texts::MissingFieldsText(7, "start.txt", missing)))
+        << missing;
+  EXPECT_TRUE(fuzzcheck::IsSystemErrorText(texts::NotANumberText(12, "/tmp/a b/ziel.txt", "5626O39.895")));
+  EXPECT_TRUE(fuzzcheck::IsSystemErrorText(texts::NotAnIntegerText(1, "„x“: y", "1.5")));
   // A text of the catalogue that no run or OBJ command ends with.
   EXPECT_FALSE(fuzzcheck::IsSystemErrorText(texts::kAskShorten));
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText(
+      texts::RepeatedNumbersText("start.txt", {"12", "17"}, 2)));
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText("Zeile 0 in „a“: Z fehlt (erwartet: PNR NIV X Y Z)"));
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText("Zeile 3 in „a“: W fehlt"));
 }
 
 }  // namespace

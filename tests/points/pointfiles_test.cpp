@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/decimalseparator.h"
@@ -19,6 +20,7 @@ namespace {
 const std::string kHeader = "Punktnummer            X            Y            Z";
 
 using testsupport::ErrorText;
+using namespace std::string_literals;
 
 std::vector<std::string> Lines(const Protocol& protocol) {
   std::vector<std::string> lines;
@@ -67,19 +69,28 @@ const ListingRow kListingRows[] = {
      {"P3                 0        1.500        2.500        3.000"}},
     {"point in X and Y, comma in Z", "P6 1 1.5 2.5 3,5",
      {"P6                 1        1,500        2,500        3,500"}},
-    {"empty file", "",
-     {"                   0        0.000        0.000        0.000"}},
+    // An empty file, and lines that are empty or hold only blanks and tabs,
+    // give no record and no listing line.
+    {"empty file", "", {}},
     {"tab-separated line", "P1\t0\t1\t2\t3",
-     {"P1\t0\t1\t2\t3         0        0.000        0.000        0.000"}},
+     {"P1                 0        1.000        2.000        3.000"}},
+    {"tabs and blanks mixed, with decimal commas", "\tP5 \t-2\t\t1,25 \t2,5\t3,75\t\r\n",
+     {"P5                -2        1,250        2,500        3,750"}},
     {"spaces around and between the fields", "   P4   7   1   2   3   ",
      {"P4                 7        1.000        2.000        3.000"}},
     {"final empty line", "A 1 1 1 1\n\n",
+     {"A                  1        1.000        1.000        1.000"}},
+    {"empty and blank lines between and around records",
+     "\n \nA 1 1 1 1\r\n\r\n\t\nB 2 2 2 2\n \t \r\n\n",
      {"A                  1        1.000        1.000        1.000",
-      "                   0        0.000        0.000        0.000"}},
+      "B                  2        2.000        2.000        2.000"}},
+    {"only blank lines", "\n\n   \n\t\n\r\n", {}},
     {"number longer than its column", "Punkt_123456789 12 1 2 3",
      {"Punkt_123456789    12        1.000        2.000        3.000"}},
-    {"fields that are no numbers, fields missing", "Q x y",
+    {"NIV and coordinates that read zero", "Q 0 0 -0 0e5",
      {"Q                  0        0.000        0.000        0.000"}},
+    {"hexadecimal NIV", "H $1F 1 2 3",
+     {"H                 31        1.000        2.000        3.000"}},
     {"text after the fifth field", "R 1 1 2 3 4 5",
      {"R                  1        1.000        2.000        3.000"}},
     {"negative values", "N -12 -1,25 -0,0004 1e3",
@@ -154,13 +165,18 @@ TEST_F(PointFilesTest, MatchesPointNumbersOfBothFiles) {
   EXPECT_EQ(Lines(state.protocol), lines);
 }
 
-TEST_F(PointFilesTest, EmptyLinesAtTheEndOfBothFilesMakeAControlPoint) {
+// Two files that each end in an extra empty line once gave a control point
+// "" at the origin; the empty lines are skipped now.
+TEST_F(PointFilesTest, EmptyLinesAtTheEndOfBothFilesMakeNoControlPoint) {
   LiesStartsystem(state, dir.write("start.txt", "A 1 1 1 1\n\n"));
   LiesZielsystem(state, dir.write("target.txt", "A 2 2 2 2\n\n"), {});
-  ASSERT_EQ(state.P.size(), 3);
-  EXPECT_EQ(Fields(state.P[2]), Entry("", 0, 0, 0, 0, 0, 0, 0, true, true));
+  const std::vector<Entry> expected = {
+      {"", 0, 0, 0, 0, 0, 0, 0, false, false},
+      {"A", 2, 1, 1, 1, 2, 2, 2, true, true},
+  };
+  EXPECT_EQ(Table(state.P), expected);
   EXPECT_EQ(state.protocol.Line(state.protocol.Count() - 1),
-            "                   0        0.000        0.000        0.000");
+            "A                  2        2.000        2.000        2.000");
 }
 
 TEST_F(PointFilesTest, WindowsCodePagePointNumbersMatchAsText) {
@@ -296,6 +312,168 @@ TEST_F(PointFilesTest, FileNamesAppearReadablyInTheTitles) {
     EXPECT_EQ(state.protocol.Line(0), "Startsystem: " + shown);
     EXPECT_EQ(state.protocol.Line(3), "Zielsystem: " + shown);
   }
+}
+
+/// A line of a start file that is no point record: the error's text after
+/// "Zeile <n> in „<file>“: ", and the records listed before it.
+struct BadLineRow {
+  std::string name;
+  std::string bytes;
+  long long line;
+  std::string problem;
+  std::vector<std::string> listed;
+};
+
+const std::string kListedA = "A                  1        1.000        2.000        3.000";
+const std::string k50Chars(50, 'x');
+
+const BadLineRow kBadLineRows[] = {
+    {"letter O in a coordinate", "A 1 1 2 3\nB 2 4513733.096 5626O39.895 418.037\n", 2,
+     "„5626O39.895“ ist keine Zahl", {kListedA}},
+    {"bad X", "A 1 1 2 3\nB 2 1.2.3 2 3\n", 2, "„1.2.3“ ist keine Zahl", {kListedA}},
+    {"bad Z after a decimal comma", "A 1 1 2 3\nB 2 1,5 2,5 3,5m\n", 2, "„3,5m“ ist keine Zahl",
+     {kListedA}},
+    // Skipped lines count: the bad record stands in the file's line 7.
+    {"bad Y after skipped lines", "\n  \nA 1 1 2 3\n\t\n\r\n\nB 2 1 zwei 3\n", 7,
+     "„zwei“ ist keine Zahl", {kListedA}},
+    {"bad NIV", "A 1 1 2 3\nB 1.5 1 2 3\n", 2, "„1.5“ ist keine ganze Zahl", {kListedA}},
+    {"NIV beyond the int32 range", "B 2147483648 1 2 3\n", 1, "„2147483648“ ist keine ganze Zahl",
+     {}},
+    {"point number alone", "A 1 1 2 3\nB\n", 2, "NIV, X, Y und Z fehlen (erwartet: PNR NIV X Y Z)",
+     {kListedA}},
+    {"X missing", "B 2\n", 1, "X, Y und Z fehlen (erwartet: PNR NIV X Y Z)", {}},
+    {"Y missing", "B\t2\t1\n", 1, "Y und Z fehlen (erwartet: PNR NIV X Y Z)", {}},
+    {"Z missing, CR LF", "A 1 1 2 3\r\nB 2 1 2 \r\n", 2, "Z fehlt (erwartet: PNR NIV X Y Z)",
+     {kListedA}},
+    // The fields are checked in file order: the first bad one is named.
+    {"bad NIV before missing fields", "B x\n", 1, "„x“ ist keine ganze Zahl", {}},
+    {"bad X before a bad Z", "B 2 x 2 y\n", 1, "„x“ ist keine Zahl", {}},
+    // A lone CR is no line end: it is dropped, and Z runs into the next record.
+    {"lone CR", "A 1 1 2 3\rB 2 4 5 6\n", 1, "„3B“ ist keine Zahl", {}},
+    {"Windows-1252 in a field", "B 2 1\xB0 2 3\n", 1, "„1°“ ist keine Zahl", {}},
+    {"long field shortened", "B 2 " + k50Chars + " 2 3\n", 1,
+     "„" + k50Chars.substr(0, 40) + "…“ ist keine Zahl", {}},
+    // Control characters (a NUL would cut the text short) are shown as U+FFFD;
+    // 0x81 is a control character in Windows-1252.
+    {"control characters in a field", "B 2 1\0/\x01\x7F\x81 2 3\n"s, 1,
+     "„1\uFFFD/\uFFFD\uFFFD\uFFFD“ ist keine Zahl", {}},
+};
+
+TEST_F(PointFilesTest, ALineThatIsNoRecordEndsTheReadNamingLineFileAndField) {
+  for (const BadLineRow& row : kBadLineRows) {
+    SCOPED_TRACE(row.name);
+    state.protocol.Clear();
+    const std::string name = dir.write("start.txt", row.bytes);
+    EXPECT_EQ(ErrorText([&] { LiesStartsystem(state, name); }),
+              "Zeile " + std::to_string(row.line) + " in „" + name + "“: " + row.problem);
+    std::vector<std::string> expected = {"Startsystem: " + name, kHeader};
+    expected.insert(expected.end(), row.listed.begin(), row.listed.end());
+    EXPECT_EQ(Lines(state.protocol), expected);
+    // The bad record was never looked up.
+    EXPECT_EQ(state.P.size(), 1 + static_cast<std::int32_t>(row.listed.size()));
+  }
+}
+
+TEST_F(PointFilesTest, ABadLineOfTheTargetFileNamesThatFile) {
+  const std::string start = dir.write("start.txt", "A 1 1 2 3\nB 2 4 5 6\n");
+  const std::string target = dir.write("Ziel Maßstab.txt", "A 1 10 20 30\n\nB 2 40 50 6O\n");
+  LiesStartsystem(state, start);
+  EXPECT_EQ(ErrorText([&] { LiesZielsystem(state, target, {}); }),
+            "Zeile 3 in „" + target + "“: „6O“ ist keine Zahl");
+  EXPECT_EQ(Lines(state.protocol).back(),
+            "A                  1       10.000       20.000       30.000");
+  EXPECT_FALSE(state.P[2].Passpunkt);
+}
+
+TEST_F(PointFilesTest, AnOverflowStaysTheOverflowError) {
+  for (const char* bytes : {"B 2 1e400 x 3\n", "B 2 1 -1,5e400\n", "B 2 1 2 1e999 4\n"}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(ErrorText([&] { LiesStartsystem(state, dir.write("start.txt", bytes)); }),
+              "Gleitkommaüberlauf");
+  }
+}
+
+/// Point files and the notes the readers leave on numbers that occur twice
+/// in one file.
+struct RepeatRow {
+  std::string name;
+  std::string start, target;
+  std::vector<std::string> notes;  // "START" and "TARGET" stand for the file names
+};
+
+/// A start file of the numbers 1 to `n`, each twice.
+std::string EachTwice(int n) {
+  std::string bytes;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 1; i <= n; ++i) bytes += std::to_string(i) + " 0 1 2 3\n";
+  return bytes;
+}
+
+const std::string kLongNumber = "P" + std::string(45, '7');
+
+const RepeatRow kRepeatRows[] = {
+    {"none", "A 1 1 1 1\nB 1 1 1 1\n", "A 1 1 1 1\nC 1 1 1 1\n", {}},
+    {"in both files once each: no repeat", "12 1 1 1 1\n", "12 1 2 2 2\n", {}},
+    {"one number twice in the start file", "12 1 1 1 1\nA 1 1 1 1\n12 2 2 2 2\n",
+     "12 1 1 1 1\n", {"Doppelte Punktnummer in „START“: 12"}},
+    {"two numbers, one of them three times", "12 1 1 1 1\n17 1 1 1 1\n17 1 1 1 1\n12 1 1 1 1\n17 1 1 1 1\n",
+     "", {"Doppelte Punktnummern in „START“: 17, 12"}},
+    {"only in the target file, also numbers not in the start",
+     "A 1 1 1 1\n", "A 1 1 1 1\nT 1 1 1 1\nA 2 2 2 2\nT 2 2 2 2\n",
+     {"Doppelte Punktnummern in „TARGET“: A, T"}},
+    {"in both files", "A 1 1 1 1\nA 1 1 1 1\n", "B 1 1 1 1\n\nB 2 2 2 2\n",
+     {"Doppelte Punktnummer in „START“: A", "Doppelte Punktnummer in „TARGET“: B"}},
+    {"case and leading zeros make other numbers", "p1 1 1 1 1\nP1 1 1 1 1\n12 1 1 1 1\n012 1 1 1 1\n",
+     "", {}},
+    {"many: the first ten and the count", EachTwice(25), "",
+     {"Doppelte Punktnummern in „START“: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 und 15 weitere "
+      "(25 insgesamt)"}},
+    {"exactly ten: no count", EachTwice(10), "",
+     {"Doppelte Punktnummern in „START“: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10"}},
+    {"a long number shortened", kLongNumber + " 1 1 1 1\n" + kLongNumber + " 1 1 1 1\n", "",
+     {"Doppelte Punktnummer in „START“: " + kLongNumber.substr(0, 40) + "…"}},
+    {"Windows-1252 number", "P\xDF 1 1 1 1\nP\xDF 1 1 1 1\n", "",
+     {"Doppelte Punktnummer in „START“: Pß"}},
+    {"NUL in a number", "P\0 1 1 1 1\nP\0 1 1 1 1\n"s, "",
+     {"Doppelte Punktnummer in „START“: P\uFFFD"}},
+};
+
+std::string WithNames(std::string text, const std::string& start, const std::string& target) {
+  for (const auto& [key, name] : {std::pair<std::string, std::string>{"START", start},
+                                  std::pair<std::string, std::string>{"TARGET", target}})
+    if (const std::size_t at = text.find(key); at != std::string::npos)
+      text.replace(at, key.size(), name);
+  return text;
+}
+
+TEST_F(PointFilesTest, NumbersThatOccurTwiceInOneFileAreNoted) {
+  for (const RepeatRow& row : kRepeatRows) {
+    SCOPED_TRACE(row.name);
+    const std::string start = dir.write("start.txt", row.start);
+    const std::string target = dir.write("ziel.txt", row.target);
+    LiesStartsystem(state, start);
+    LiesZielsystem(state, target, {});
+    std::vector<std::string> expected;
+    for (const std::string& note : row.notes) expected.push_back(WithNames(note, start, target));
+    EXPECT_EQ(state.pointFileNotes, expected);
+  }
+}
+
+TEST_F(PointFilesTest, NotesBelongToTheLastRunAndToFilesReadToTheEnd) {
+  LiesStartsystem(state, dir.write("start.txt", "A 1 1 1 1\nA 1 1 1 1\n"));
+  ASSERT_EQ(state.pointFileNotes.size(), 1u);
+  // The next run starts without the notes of the last, even when its start
+  // file cannot be opened.
+  EXPECT_EQ(ErrorText([&] { LiesStartsystem(state, dir.file("fehlt.txt")); }),
+            "Datei nicht gefunden");
+  EXPECT_EQ(state.pointFileNotes, std::vector<std::string>{});
+  // A file that ends in an error gets no note.
+  LiesStartsystem(state, dir.write("start.txt", "A 1 1 1 1\n"));
+  EXPECT_NE(ErrorText([&] {
+              LiesZielsystem(state, dir.write("ziel.txt", "A 1 1 1 1\nA 1 1 1 1\nB\n"), {});
+            }),
+            "");
+  EXPECT_EQ(state.pointFileNotes, std::vector<std::string>{});
 }
 
 volatile double gZero = 0.0;

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -276,6 +277,75 @@ TEST(TokenizerTest, GetFloatRaisesOverflowBeyondTheLargestDouble) {
     EXPECT_EQ(ErrorText([&] { GetFloat(record); }), "Gleitkommaüberlauf");
     EXPECT_EQ(std::fetestexcept(kErrorFlags), 0);
   }
+}
+
+// The checked readers give what GetInt and GetFloat give where the field has
+// their form, and nothing where they read 0 for want of it.
+TEST(TokenizerTest, CheckedReadersAgreeWithGetIntAndGetFloat) {
+  for (const IntRow& row : kIntRows) {
+    SCOPED_TRACE("field '" + row.field + "'");
+    const std::optional<std::int32_t> checked = ParseIntFieldChecked(row.field);
+    EXPECT_EQ(checked.value_or(0), row.value);
+  }
+  for (const FloatRow& row : kFloatRows) {
+    SCOPED_TRACE("field '" + row.field + "'");
+    SetDecimalSeparator(row.separator == '.' ? ',' : '.');
+    const std::optional<double> checked = ParseFloatFieldChecked(row.field);
+    EXPECT_EQ(checked.value_or(0.0), row.value);
+    EXPECT_EQ(DecimalSeparator(), row.separator);
+  }
+}
+
+struct CheckedRow {
+  std::string field;
+  bool number;
+};
+
+// Fields that read 0: some are numbers, some are not.
+const CheckedRow kCheckedIntRows[] = {
+    {"0", true},     {"-0", true},     {"+0", true},          {"00", true},
+    {"$0", true},    {"0x0", true},    {"-2147483648", true}, {"", false},
+    {"x", false},    {"1.5", false},   {"2147483648", false}, {"-2147483649", false},
+    {"$FFFFFFFFF", false}, {"12a", false}, {"\t5", false},   {"-", false},
+    {"$", false},    {"0O", false},
+};
+
+const CheckedRow kCheckedFloatRows[] = {
+    {"0", true},     {"-0", true},    {"0,0", true},     {".0", true},
+    {"0,", true},    {"0e5", true},   {"1e-400", true},  {"-0,0e-3", true},
+    {"", false},     {"O", false},    {"1.2.3", false},  {"5626O39.895", false},
+    {"inf", false},  {"nan", false},  {"1e", false},     {"1.5\t", false},
+    {",", false},    {"0x10", false}, {"1.234,5", false}, {"- 1", false},
+};
+
+TEST(TokenizerTest, CheckedReadersTellAFieldThatIsNoNumber) {
+  for (const CheckedRow& row : kCheckedIntRows) {
+    SCOPED_TRACE("integer field '" + row.field + "'");
+    EXPECT_EQ(ParseIntFieldChecked(row.field).has_value(), row.number);
+  }
+  for (const CheckedRow& row : kCheckedFloatRows) {
+    SCOPED_TRACE("real field '" + row.field + "'");
+    ClearFpErrors();
+    EXPECT_EQ(ParseFloatFieldChecked(row.field).has_value(), row.number);
+    EXPECT_EQ(std::fetestexcept(kErrorFlags), 0);
+  }
+}
+
+TEST(TokenizerTest, CheckedReadersTakeTheFieldOffTheRecord) {
+  SetDecimalSeparator('.');
+  std::string_view record = "  7 x  2,5   zwei 1e400 9";
+  EXPECT_EQ(GetIntChecked(record), std::optional<std::int32_t>(7));
+  EXPECT_EQ(GetIntChecked(record), std::nullopt);
+  EXPECT_EQ(record, "2,5   zwei 1e400 9");
+  EXPECT_EQ(GetFloatChecked(record), std::optional<double>(2.5));
+  EXPECT_EQ(DecimalSeparator(), ',');
+  EXPECT_EQ(GetFloatChecked(record), std::nullopt);
+  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_EQ(ErrorText([&] { GetFloatChecked(record); }), "Gleitkommaüberlauf");
+  EXPECT_EQ(record, "9");
+  std::string_view empty;
+  EXPECT_EQ(GetIntChecked(empty), std::nullopt);
+  EXPECT_EQ(GetFloatChecked(empty), std::nullopt);
 }
 
 }  // namespace

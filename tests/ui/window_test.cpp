@@ -263,6 +263,54 @@ TEST(WindowTest, AnErrorShowsTheBoxAndLeavesTheWindowUsable) {
   EXPECT_EQ(form.RichEdit1->toPlainText(), "");
 }
 
+/// The example file `name` of `dir` with `line` appended (CR LF).
+std::string Appended(const TestDir& dir, const char* name, const std::string& line) {
+  return dir.write(name, ReadBytes(dir.file(name)) + line + "\r\n");
+}
+
+TEST(WindowTest, TheStatusBarNamesRepeatedPointNumbersUntilARunWithoutThem) {
+  TestDir dir;
+  CopyExamples(dir.path());
+  const std::string repeated = dir.write(
+      "doppelt.txt", ReadBytes(dir.file("startsystem.txt")) + "105 0 1250.004 2250.777 125.660\r\n");
+  TestForm form;
+  form.Editstartsystem->setText(QString::fromStdString(repeated));
+  form.EditZielsystem->setText(QString::fromStdString(dir.file("zielsystem.txt")));
+  form.ToolButton1->click();
+  EXPECT_TRUE(form.errors.isEmpty()) << form.errors.join("\n").toStdString();
+  EXPECT_EQ(form.StatusBar1->currentMessage().toStdString(),
+            "Doppelte Punktnummer in „" + repeated + "“: 105");
+
+  // A failed run names what it found in the start file before the error.
+  const std::string target = ReadBytes(dir.file("zielsystem.txt"));
+  Appended(dir, "zielsystem.txt", "109 1 1 2");
+  form.ToolButton1->click();
+  EXPECT_EQ(form.errors.size(), 1);
+  EXPECT_EQ(form.StatusBar1->currentMessage().toStdString(),
+            "Doppelte Punktnummer in „" + repeated + "“: 105");
+
+  // A run on files without repeats takes the note back.
+  dir.write("zielsystem.txt", target);
+  form.Editstartsystem->setText(QString::fromStdString(dir.file("startsystem.txt")));
+  form.ToolButton1->click();
+  EXPECT_EQ(form.errors.size(), 1);
+  EXPECT_EQ(form.StatusBar1->currentMessage(), "");
+}
+
+TEST(WindowTest, ALineThatIsNoRecordShowsItsErrorInTheBox) {
+  TestDir dir;
+  CopyExamples(dir.path());
+  const std::string target = Appended(dir, "zielsystem.txt", "\t\r\n109 1 4513733.096 5626O39.895 418.037");
+  TestForm form;
+  form.Editstartsystem->setText(QString::fromStdString(dir.file("startsystem.txt")));
+  form.EditZielsystem->setText(QString::fromStdString(target));
+  form.ToolButton1->click();
+  EXPECT_EQ(form.errors, QStringList({QString::fromStdString(
+                             "Zeile 10 in „" + target + "“: „5626O39.895“ ist keine Zahl.")}));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Trafoprotokoll.txt")));
+  EXPECT_EQ(form.State().protocol.Count(), 2u + 11 + 2 + 8) << "the listings up to the error";
+}
+
 TEST(WindowTest, TheLocaleNeverShowsInTheProtocol) {
   // Qt sets the C library's numeric locale from the environment; a German
   // one (decimal comma) must not reach a single digit of the protocol.
