@@ -61,8 +61,8 @@ std::string PointCloudDoneText(long long points, long long records) {
 }
 
 std::string NumbersCopiedText(long long lines, long long firstLine) {
-  return Joined({"; ", std::to_string(lines), " Zeilen mit Zahlen unverändert kopiert (erste: Zeile ",
-                 std::to_string(firstLine), ")"});
+  return Joined({"; ", std::to_string(lines), lines == 1 ? " Zeile" : " Zeilen",
+                 " mit Zahlen unverändert kopiert (erste: Zeile ", std::to_string(firstLine), ")"});
 }
 
 std::string ConcernsFileText(std::string_view shownName) { return Joined({"Datei: ", shownName}); }

@@ -59,7 +59,7 @@ std::string PointFileDoneText(long long points, long long records);
 std::string PointCloudDoneText(long long points, long long records);
 /// Appended to a point cloud's final status when lines that begin with a
 /// number were copied as they are: "; <n> Zeilen mit Zahlen unverändert
-/// kopiert (erste: Zeile <line>)".
+/// kopiert (erste: Zeile <line>)" ("1 Zeile" for one).
 std::string NumbersCopiedText(long long lines, long long firstLine);
 /// The second line of a carrying command's error, naming the file it
 /// concerns: "Datei: <name>", or "Zeile <n> in <name>" for a line ("Datensatz

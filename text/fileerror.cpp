@@ -20,6 +20,8 @@ std::string IoErrorText(int err) {
     case EMFILE:
     case ENFILE:
       return std::string(texts::kTooManyOpenFiles);
+    case ENXIO:
+      return std::string(texts::kReasonNoReader);
     case EACCES:
     case EPERM:
     case EISDIR:

@@ -5,7 +5,8 @@ namespace orthavion {
 
 /// The I/O error text for a failed open, read or write, from the platform's
 /// error number: "Datei nicht gefunden", "Ungültiger Dateiname",
-/// "Zu viele geöffnete Dateien", "Dateizugriff verweigert", or
+/// "Zu viele geöffnete Dateien", "Dateizugriff verweigert", "Die Pipe hat
+/// keinen Leser" (a pipe opened for writing that nobody reads), or
 /// "E/A-Fehler N" for any other cause.
 std::string IoErrorText(int err);
 

@@ -38,8 +38,9 @@ std::string TemporaryPrefix(const std::filesystem::path& target) {
 }
 
 /// Removes the temporary files for `target` that a killed run left behind:
-/// named as ours, regular files of this user, locked by nobody and
-/// unchanged for `kStaleSeconds`. Anything else in the folder is left alone.
+/// named as ours, regular files of this user, locked by nobody and last
+/// written `kStaleSeconds` ago or earlier. Anything else in the folder is
+/// left alone.
 void RemoveStaleTemporaries(const std::filesystem::path& target) {
   const std::string prefix = TemporaryPrefix(target);
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
@@ -56,7 +57,6 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
     struct stat st;
     const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
                        ::time(nullptr) - st.st_mtime >= ReplacingFile::kStaleSeconds &&
-                       ::time(nullptr) - st.st_ctime >= ReplacingFile::kStaleSeconds &&
                        ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (stale) ::unlink(it->path().c_str());
     ::close(fd);

@@ -16,15 +16,17 @@ namespace orthavion {
 /// refused (EACCES) as a copy or the shell refuses it.
 ///
 /// Temporary files of this program that a killed run left beside the
-/// target (the name as above, no process holding the lock, unchanged for
-/// `kStaleSeconds`) are removed when the target is written again.
+/// target (the name as above, a regular file of this user, no process
+/// holding the lock, last written `kStaleSeconds` ago or earlier) are
+/// removed when the target is written again.
 ///
 /// Every operation returns 0 or the platform's error number. The destructor
 /// removes the temporary file unless `Replace` succeeded.
 class ReplacingFile {
 public:
-  /// How long a temporary file must be unchanged before another run takes
-  /// it for a killed run's (s): a file just made is not yet locked.
+  /// How long ago a temporary file must have been last written before
+  /// another run takes it for a killed run's (s): a file just made is not
+  /// yet locked.
   static constexpr int kStaleSeconds = 10;
 
   ReplacingFile() = default;
