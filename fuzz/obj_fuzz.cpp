@@ -1,9 +1,11 @@
 // libFuzzer target: the OBJ command on an arbitrary model, with the
 // transformation of one run on fixed point files made at start-up and
 // "Koordinaten kürzen?" answered with Yes (see fuzzcheck::CheckObj for the
-// properties checked), and the same model in blocks on worker threads
-// against the line-by-line path (fuzzcheck::CheckObjShapes).
+// properties checked), the same model in blocks on worker threads
+// against the line-by-line path (fuzzcheck::CheckObjShapes), and carried
+// from a pipe against the regular file (fuzzcheck::CheckObjPipe).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -24,5 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       folder.path(), state, std::string_view(reinterpret_cast<const char*>(data), size), true,
       1 + size % 64);
   if (!shapes.violation.empty()) fuzzcheck::Fail(shapes.violation);
+  // From a pipe in pieces of 1 to 64 bytes, at most about nine of them.
+  const fuzzcheck::Outcome piped = fuzzcheck::CheckObjPipe(
+      folder.path(), state, std::string_view(reinterpret_cast<const char*>(data), size),
+      size % 2 == 0, std::max<std::size_t>(1 + size % 64, size / 8));
+  if (!piped.violation.empty()) fuzzcheck::Fail(piped.violation);
   return 0;
 }

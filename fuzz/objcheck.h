@@ -1,11 +1,19 @@
 #pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -331,6 +339,137 @@ inline Outcome CheckObjShapes(const std::filesystem::path& folder, const orthavi
     result.violation = "in blocks the command showed other status texts or progress";
   else if (blocks.separator != lineByLine.separator)
     result.violation = "in blocks the command left another decimal separator";
+  else if (FolderEntries(folder) != std::vector<std::string>{"modell.obj"})
+    result.violation = "the command left other files than its output";
+  ClearFolder(folder);
+  return result;
+}
+
+namespace detail {
+
+/// A pipe whose write end a thread of its own fills with `bytes`, in
+/// pieces of `pieceBytes` each written once the pipe is empty again (so that
+/// every read takes one piece and the input is cut where the pieces end),
+/// and then closes. When the reader stops early and the read end is closed,
+/// the writer stops waiting, its next write fails (SIGPIPE is blocked on its
+/// thread) and it ends.
+class FilledPipe {
+ public:
+  FilledPipe(std::string_view bytes, std::size_t pieceBytes) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
+    read_ = ends[0];
+    writer_ = std::thread([this, bytes, pieceBytes, fd = ends[1]] {
+      sigset_t pipeSignal;
+      sigemptyset(&pipeSignal);
+      sigaddset(&pipeSignal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+      for (std::size_t done = 0; done < bytes.size();) {
+        int pending = 0;
+        while (!closed_.load() && ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0)
+          std::this_thread::yield();
+        const std::size_t piece = std::min(pieceBytes, bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.data() + done, piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+    });
+  }
+  ~FilledPipe() { CloseReadEnd(); }
+  FilledPipe(const FilledPipe&) = delete;
+  FilledPipe& operator=(const FilledPipe&) = delete;
+
+  /// The name under which the read end is opened anew: "/dev/fd/<n>".
+  std::string Name() const { return "/dev/fd/" + std::to_string(read_); }
+
+  /// Closes the read end and waits for the writer.
+  void CloseReadEnd() {
+    if (read_ < 0) return;
+    closed_.store(true);
+    ::close(read_);
+    read_ = -1;
+    writer_.join();
+  }
+
+ private:
+  int read_ = -1;
+  std::atomic<bool> closed_{false};
+  std::thread writer_;
+};
+
+/// `error` with the quoted file name of its second line left out, so that
+/// the errors of two names for the same bytes compare.
+inline std::string WithoutFileName(const std::string& error) {
+  const std::size_t lf = error.find('\n');
+  if (lf == std::string::npos) return error;
+  const std::size_t quote = error.find("„", lf);
+  return quote == std::string::npos ? error : error.substr(0, quote);
+}
+
+}  // namespace detail
+
+/// Carries the OBJ model `input`, written into the empty folder `folder`,
+/// once from that regular file and once from a pipe ("/dev/fd/<n>") that a
+/// writer thread fills with the same bytes in pieces of `pieceBytes`, and
+/// checks that the pipe gives
+/// the same output bytes (or the same error, the file it names aside, and
+/// no output), the same status texts but the second, which for the pipe is
+/// "Datenstrom wird gelesen, bitte warten", the progress (0, 0) alone, and
+/// the same decimal separator. Empties the folder at the end.
+inline Outcome CheckObjPipe(const std::filesystem::path& folder, const orthavion::RunState& state,
+                            std::string_view input, bool shorten, std::size_t pieceBytes) {
+  if (!FolderEntries(folder).empty()) return {"the folder is not empty at the start", ""};
+  const std::filesystem::path in = folder / "modell.obj", out = folder / "modell-ziel.obj";
+  WriteBytes(in, input);
+  struct Run {
+    std::string error, output;
+    detail::Reports reports;
+    char separator;
+  };
+  const auto run = [&](const std::string& inName) {
+    Run r;
+    orthavion::CommandView view;
+    view.status = [&r](const std::string& text) { r.reports.status.push_back(text); };
+    view.askShorten = [shorten] { return shorten; };
+    view.progress = [&r](std::int64_t position, std::int64_t maximum) {
+      r.reports.progress.emplace_back(position, maximum);
+    };
+    orthavion::SetDecimalSeparator(',');
+    try {
+      orthavion::TransformObj(state.TransformationInForce(), inName, out.string(), view);
+    } catch (const orthavion::Error& e) {
+      r.error = e.what();
+    }
+    r.separator = orthavion::DecimalSeparator();
+    orthavion::SetDecimalSeparator('.');
+    if (std::filesystem::exists(out)) {
+      r.output = ReadAll(out);
+      std::filesystem::remove(out);
+    }
+    return r;
+  };
+  const Run file = run(in.string());
+  detail::FilledPipe pipe(input, pieceBytes);
+  const Run piped = run(pipe.Name());
+  pipe.CloseReadEnd();
+
+  Outcome result{{}, piped.error};
+  std::vector<std::string> status = file.reports.status;
+  if (status.size() > 1) status[1] = "Datenstrom wird gelesen, bitte warten";
+  const std::vector<std::pair<std::int64_t, std::int64_t>> progress = {{0, 0}};
+  if (detail::WithoutFileName(piped.error) != detail::WithoutFileName(file.error))
+    result.violation = "from a pipe the command ended with " + Shown(piped.error) +
+                       ", from the file with " + Shown(file.error);
+  else if (piped.output != file.output)
+    result.violation = "from a pipe the command wrote other bytes than from the file";
+  else if (piped.reports.status != status)
+    result.violation = "from a pipe the command showed other status texts";
+  else if (piped.reports.progress != progress)
+    result.violation = "from a pipe the progress was not (0, 0) alone";
+  else if (piped.separator != file.separator)
+    result.violation = "from a pipe the command left another decimal separator";
   else if (FolderEntries(folder) != std::vector<std::string>{"modell.obj"})
     result.violation = "the command left other files than its output";
   ClearFolder(folder);

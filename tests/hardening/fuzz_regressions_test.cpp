@@ -10,9 +10,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/decimalseparator.h"
 #include "fuzz/objcheck.h"
+#include "fuzz/optionscheck.h"
 #include "fuzz/resultcheck.h"
 #include "fuzz/runcheck.h"
 #include "fuzz/tokenizercheck.h"
@@ -73,6 +75,33 @@ const Seed kResultSeeds[] = {
     {"result/truncated.json", "Ergebnisdatei ungültig: kein JSON (Byte 151)"},
 };
 
+/// A command line of the options target (its words separated by NUL bytes)
+/// and how the parser must take it.
+struct OptionSeed {
+  const char* file;  ///< under fuzz/corpus/
+  bool accepted;
+  const char* message;  ///< the usage error's ("" for the usage alone)
+};
+
+const OptionSeed kOptionSeeds[] = {
+    {"options/run", true, ""},
+    {"options/run-adjusted", true, ""},
+    {"options/run-carrying", true, ""},
+    {"options/apply", true, ""},
+    {"options/version", true, ""},  // three file words, but --version answers
+    {"options/dashes", true, ""},   // "--" and "-" are file words
+    {"options/value-like-option", true, ""},
+    {"options/dictionary", true, ""},  // one-byte words for start.txt ziel.txt --model rigid6
+    {"options/apply-two-files", false, ""},
+    {"options/shorten-without-model", false, ""},
+    {"options/unknown-option", false, "Unbekannte Option: --sigma"},
+    {"options/missing-value", false, "Fehlender Wert für --json"},
+    {"options/bad-sigma0", false,
+     "Ungültiger Wert für --sigma0: 0,01 (eine positive Zahl in Metern)"},
+    {"options/bad-model", false,
+     "Unbekanntes Modell: Rigid6 (similarity7, rigid6 oder horizontal5)"},
+};
+
 std::string Input(const Seed& seed) { return ReadBytes(kCorpus / seed.file); }
 
 TEST(FuzzRegressionTest, EveryCorpusFileHasAStatedOutcome) {
@@ -81,6 +110,7 @@ TEST(FuzzRegressionTest, EveryCorpusFileHasAStatedOutcome) {
        {std::span<const Seed>(kTokenizerSeeds), std::span<const Seed>(kRunSeeds),
         std::span<const Seed>(kObjSeeds), std::span<const Seed>(kResultSeeds)})
     for (const Seed& s : seeds) listed.insert(s.file);
+  for (const OptionSeed& s : kOptionSeeds) listed.insert(s.file);
   for (const auto& entry : fs::recursive_directory_iterator(kCorpus))
     if (entry.is_regular_file()) found.insert(entry.path().lexically_relative(kCorpus).string());
   EXPECT_EQ(found, listed);
@@ -126,6 +156,73 @@ TEST(FuzzRegressionTest, ObjSeedsKeepThePropertiesWithTheirOutcome) {
       EXPECT_EQ(outcome.error, seed.error);
     }
   }
+}
+
+// The same models from a pipe, cut into pieces of one byte, of a few bytes
+// and whole.
+TEST(FuzzRegressionTest, ObjSeedsFromAPipeGiveWhatTheFileGives) {
+  TestDir dir;
+  const orthavion::RunState state = fuzzcheck::FixedTransformation(dir.path());
+  for (const Seed& seed : kObjSeeds) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(std::string(seed.file) + " in pieces of " + std::to_string(piece));
+      const std::string input = Input(seed);
+      const fuzzcheck::Outcome outcome =
+          fuzzcheck::CheckObjPipe(dir.path(), state, input, piece == 7, piece);
+      EXPECT_EQ(outcome.violation, "");
+      EXPECT_EQ(outcome.error.substr(0, outcome.error.find('\n')), seed.error);
+    }
+  }
+}
+
+// A model larger than a pipe holds at once (64 KiB), so that the writer
+// waits for the command to read.
+TEST(FuzzRegressionTest, AModelLargerThanAPipeHoldsComesThroughWhole) {
+  TestDir dir;
+  const orthavion::RunState state = fuzzcheck::FixedTransformation(dir.path());
+  const std::string cube = ReadBytes(kCorpus / "obj/cube.obj");
+  std::string model;
+  while (model.size() < (std::size_t{1} << 18)) model += cube;
+  for (const std::size_t piece : {std::size_t{4093}, model.size()}) {
+    SCOPED_TRACE(piece);
+    const fuzzcheck::Outcome outcome = fuzzcheck::CheckObjPipe(dir.path(), state, model, true, piece);
+    EXPECT_EQ(outcome.violation, "");
+    EXPECT_EQ(outcome.error, "");
+  }
+}
+
+TEST(FuzzRegressionTest, OptionSeedsKeepThePropertiesWithTheirOutcome) {
+  for (const OptionSeed& seed : kOptionSeeds) {
+    SCOPED_TRACE(seed.file);
+    const fuzzcheck::OptionsOutcome outcome = fuzzcheck::CheckOptions(ReadBytes(kCorpus / seed.file));
+    EXPECT_EQ(outcome.violation, "");
+    EXPECT_EQ(outcome.accepted, seed.accepted);
+    EXPECT_EQ(outcome.message, seed.message);
+  }
+}
+
+TEST(FuzzRegressionTest, TheOptionRulesOfTheCheckAreThoseOfTheTable) {
+  EXPECT_EQ(fuzzcheck::CheckOptionTable(), "");
+}
+
+// How the options target makes words of its input.
+TEST(FuzzRegressionTest, CommandWordsSplitAtNulAndNameTheDictionary) {
+  struct Row {
+    std::string_view input;
+    std::vector<std::string> words;
+  };
+  using namespace std::string_view_literals;
+  const Row rows[] = {
+      {""sv, {}},
+      {"a"sv, {"a"}},
+      {"a\0b"sv, {"a", "b"}},
+      {"\0"sv, {"", ""}},
+      {"s\0\0t"sv, {"s", "", "t"}},
+      {"\x01\0\x08\0\x1F"sv, {"--obj", "--model", "--MODEL"}},
+      {"\x01x\0 \0\x7F"sv, {"\x01x", " ", "\x7F"}},  // only a word of one such byte
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(fuzzcheck::CommandWords(row.input), row.words) << fuzzcheck::Shown(row.input);
 }
 
 TEST(FuzzRegressionTest, ResultSeedsKeepThePropertyWithTheirOutcome) {
