@@ -94,10 +94,16 @@ TEST(WriteProtectedOutputTest, IsRefusedAndKept) {
     }
   }
   const std::vector<std::string> before = hardening::Entries(dir.path());
+  // The other user may not reach the build folder: the program is run from
+  // a folder of its own beside the test's.
+  TestDir bin;
+  fs::permissions(bin.path(), fs::perms::all);
+  const fs::path program = bin.path() / "orthavion-batch";
+  fs::copy_file(ORTHAVION_BATCH, program);
   const auto run = [&](const std::vector<std::string>& args) {
     if (!root) return hardening::RunBatch(args, dir.path());
     std::vector<std::string> argv{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                  ORTHAVION_BATCH};
+                                  program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     return hardening::RunProgram(argv, dir.path());
   };
