@@ -11,8 +11,8 @@ namespace orthavion {
 
 /// What the runs of a window (or of the batch program) leave behind for its
 /// next command: the points the last run read, its protocol and the
-/// transformation in force. The window owns one; it lives until the program
-/// ends. This is the thin outer layer of the estimation, which itself is a
+/// transformation in force. The window keeps the one of its last complete
+/// run and runs each calculation on a new one. This is the thin outer layer of the estimation, which itself is a
 /// function of values (estimation/estimate.h).
 struct RunState {
   PointTable P;  ///< entries 1 to n the points as the last run read them

@@ -160,14 +160,20 @@ orthavion::AdjustmentOptions TAnalysisWindow::Options(bool snooping) const {
   return options;
 }
 
+orthavion::CommandStatus TAnalysisWindow::RecomputeStatus() {
+  // A calculation that fails before it starts (a bad σ0) leaves the result
+  // in force as it was; `adjust` shows how a started one ended.
+  return {texts::kStatusRecomputeStarted, {}, texts::kStatusRunFailedKept};
+}
+
 void TAnalysisWindow::RecomputeClick() {
   if (!result_) return;
-  commands_.run([this] { commands_.adjust(Options(false)); });
+  commands_.run([this] { commands_.adjust(Options(false)); }, RecomputeStatus());
 }
 
 void TAnalysisWindow::SnoopingClick() {
   if (!result_) return;
-  commands_.run([this] { commands_.adjust(Options(true)); });
+  commands_.run([this] { commands_.adjust(Options(true)); }, RecomputeStatus());
 }
 
 void TAnalysisWindow::Export(const QString& filter,
@@ -175,7 +181,8 @@ void TAnalysisWindow::Export(const QString& filter,
   if (!result_) return;
   const std::optional<QString> name = chooseSaveFile(filter);
   if (!name) return;
-  commands_.run([&] { orthavion::SaveOutputFiles({file(LocalName(*name))}); });
+  commands_.run([&] { orthavion::SaveOutputFiles({file(LocalName(*name))}); },
+                {texts::kStatusExportStarted, texts::kStatusExportDone, texts::kStatusExportFailed});
 }
 
 void TAnalysisWindow::ExportJsonClick() {
@@ -202,5 +209,7 @@ void TAnalysisWindow::ExportHtmlClick() {
 void TAnalysisWindow::PrintClick() {
   if (!result_) return;
   if (!setUpPrinter(Printer)) return;
-  commands_.run([this] { orthavion::PrintReportTo(Printer, *result_, runTime_); });
+  commands_.run([this] { orthavion::PrintReportTo(Printer, *result_, runTime_); },
+                {texts::kStatusReportPrintStarted, texts::kStatusReportPrintDone,
+                 texts::kStatusReportPrintFailed});
 }

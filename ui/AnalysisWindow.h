@@ -12,6 +12,7 @@
 #include <string>
 
 #include "text/outputfiles.h"
+#include "ui/commandstatus.h"
 #include "statistics/adjustmentresult.h"
 #include "statistics/adjustmentrun.h"
 #include "ui/plotview.h"
@@ -25,12 +26,13 @@ class TAnalysisWindow : public QWidget {
   Q_OBJECT
 public:
   /// What the window asks of the main window: `run` runs a command through
-  /// its wrapper (errors to the message box, controls disabled meanwhile);
+  /// its wrapper (errors to the message box, controls disabled meanwhile,
+  /// the status texts in the main window's status bar);
   /// `adjust`, called inside such a command, runs the adjustment with the
   /// options on the files of the result shown, saves the protocol and
   /// shows the new result.
   struct Commands {
-    std::function<void(const std::function<void()>&)> run;
+    std::function<void(const std::function<void()>&, const orthavion::CommandStatus&)> run;
     std::function<void(const orthavion::AdjustmentOptions&)> adjust;
   };
 
@@ -39,7 +41,7 @@ public:
   /// Shows `result` of a run at `runTime`: plot, table (every used point
   /// checked), model and σ0 of that run.
   void ShowResult(const orthavion::AdjustmentResult& result, const std::string& runTime);
-  /// Forgets the result shown (after a failed run of the main window).
+  /// Forgets the result shown (when the main window has none in force).
   void Clear();
   bool HasResult() const { return result_.has_value(); }
   const orthavion::AdjustmentResult& Result() const { return *result_; }
@@ -75,6 +77,8 @@ public slots:
   void PrintClick();
 
 private:
+  /// The status texts of "Neu berechnen" and "Datensnooping".
+  static orthavion::CommandStatus RecomputeStatus();
   void Export(const QString& filter,
               const std::function<orthavion::OutputFile(const std::string&)>& file);
 

@@ -79,8 +79,6 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent) {
-  // The window's text view holds at most 64,000 characters.
-  state_.protocol.SetCapacity(orthavion::Protocol::kViewCapacity);
   setWindowTitle("Orthavion - 3D Transformation");
   resize(kClientWidth, kClientHeight);
   QFont font("Tahoma");
@@ -209,15 +207,16 @@ TForm2::TForm2(QWidget* parent)
   });
 
   AnalysisWindow = new TAnalysisWindow(
-      {[this](const std::function<void()>& command) { RunCommand(command); },
+      {[this](const std::function<void()>& command, const orthavion::CommandStatus& status) {
+         RunCommand(command, status);
+       },
        [this](const orthavion::AdjustmentOptions& options) { Adjust(options); }},
       this);
 
-  state_.protocol.SetListener([this](std::size_t index) { AppendProtocolLine(index); });
   resizeEvent(nullptr);
 }
 
-TForm2::~TForm2() { state_.protocol.SetListener(nullptr); }
+TForm2::~TForm2() = default;
 
 void TForm2::resizeEvent(QResizeEvent* event) {
   if (event) QWidget::resizeEvent(event);
@@ -318,23 +317,37 @@ void TForm2::SetCommandsEnabled(bool enabled) {
   AnalysisWindow->setEnabled(enabled && AnalysisWindow->HasResult());
 }
 
-void TForm2::RunCommand(const std::function<void()>& command) {
+void TForm2::ShowEndStatus(const QString& text) {
+  SetStatusText(text);
+  endStatusShown_ = true;
+}
+
+void TForm2::RunCommand(const std::function<void()>& command,
+                        const orthavion::CommandStatus& status) {
   if (running_) return;
   running_ = true;
   SetCommandsEnabled(false);
+  // Nothing of an earlier command stays in the status area.
+  endStatusShown_ = false;
+  ProgressBar1->hide();
+  SetStatusText(ToQString(status.started));
   QString error;
   try {
     command();
   } catch (const std::exception& e) {
     error = QString::fromStdString(orthavion::CommandErrorText(e));
   }
+  ProgressBar1->hide();
+  if (!endStatusShown_) {
+    const std::string_view end = error.isNull() ? status.done : status.failed;
+    if (!end.empty()) SetStatusText(ToQString(end));
+  }
   SetCommandsEnabled(true);
   running_ = false;
   if (!error.isNull()) ShowErrorBox(error);
 }
 
-void TForm2::AppendProtocolLine(std::size_t index) {
-  const orthavion::Protocol& protocol = state_.protocol;
+void TForm2::AppendProtocolLine(const orthavion::Protocol& protocol, std::size_t index) {
   QTextCharFormat format;
   format.setForeground(protocol.Highlighted(index) ? QColor(Qt::red)
                                                    : RichEdit1->palette().color(QPalette::Text));
@@ -345,39 +358,65 @@ void TForm2::AppendProtocolLine(std::size_t index) {
 }
 
 void TForm2::ToolButton1Click() {
-  RunCommand([this] {
-    RichEdit1->clear();
-    // The result of an earlier run no longer belongs to the protocol shown.
-    AnalysisWindow->Clear();
-    const std::time_t runTime = std::time(nullptr);
-    const std::string start = LocalName(Editstartsystem->text());
-    const std::string target = LocalName(EditZielsystem->text());
-    try {
-      orthavion::TransformationRun(state_, start, target,
-                                   [] { QCoreApplication::processEvents(); });
-    } catch (...) {
-      ShowRunStatus();
-      throw;
-    }
-    ShowRunStatus();
-    ShowPlainRunStatistics(start, target, runTime);
-  });
+  RunCommand(
+      [this] {
+        const char separator = orthavion::DecimalSeparator();
+        orthavion::RunState run;
+        StartRun(run);
+        const std::time_t runTime = std::time(nullptr);
+        std::string start, target;
+        try {
+          start = LocalName(Editstartsystem->text());
+          target = LocalName(EditZielsystem->text());
+          orthavion::TransformationRun(run, start, target,
+                                       [] { QCoreApplication::processEvents(); });
+        } catch (...) {
+          FailRun(run, separator);
+          throw;
+        }
+        CompleteRun(run);
+        ShowPlainRunStatistics(start, target, runTime);
+      },
+      {orthavion::texts::kStatusRunStarted, {}, {}});
 }
 
-void TForm2::ShowRunStatus(const QString& more) {
-  QStringList parts;
-  for (const std::string& note : state_.pointFileNotes) parts << QString::fromStdString(note);
-  if (!parts.isEmpty()) {
-    if (!more.isEmpty()) parts << more;
-    notesShown_ = parts.join("; ");
-    SetStatusText(notesShown_);
+void TForm2::StartRun(orthavion::RunState& run) {
+  // The window's text view holds at most 64,000 characters.
+  run.protocol.SetCapacity(orthavion::Protocol::kViewCapacity);
+  RichEdit1->clear();
+  run.protocol.SetListener([this, &run](std::size_t index) { AppendProtocolLine(run.protocol, index); });
+}
+
+void TForm2::CompleteRun(orthavion::RunState& run) {
+  run.protocol.SetListener(nullptr);
+  state_ = std::move(run);
+}
+
+void TForm2::FailRun(orthavion::RunState& run, char separator) {
+  run.protocol.SetListener(nullptr);
+  orthavion::SetDecimalSeparator(separator);
+  if (state_.transformation) {
+    // The last complete result stays in force: its protocol is shown,
+    // printed and its transformation applied, as before the run.
+    RichEdit1->clear();
+    for (std::size_t i = 0; i < state_.protocol.Count(); ++i)
+      AppendProtocolLine(state_.protocol, i);
+    ShowRunStatus(run, ToQString(orthavion::texts::kStatusRunFailedKept));
     return;
   }
-  // Notes an earlier run showed no longer hold.
-  if (!notesShown_.isEmpty() && StatusBar1->currentMessage() == notesShown_)
-    StatusBar1->clearMessage();
-  notesShown_.clear();
-  if (!more.isEmpty()) SetStatusText(more);
+  // No complete result: the lines up to the error stay in view, and nothing
+  // is in force.
+  run.transformation.reset();
+  state_ = std::move(run);
+  AnalysisWindow->Clear();
+  ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRunFailedNone));
+}
+
+void TForm2::ShowRunStatus(const orthavion::RunState& run, const QString& more) {
+  QStringList parts;
+  for (const std::string& note : run.pointFileNotes) parts << QString::fromStdString(note);
+  parts << more;
+  ShowEndStatus(parts.join("; "));
 }
 
 void TForm2::ShowPlainRunStatistics(const std::string& startFile, const std::string& targetFile,
@@ -396,24 +435,31 @@ void TForm2::ShowPlainRunStatistics(const std::string& startFile, const std::str
     AnalysisWindow->ShowResult(result, orthavion::RunTimeText(runTime));
     analysisStart_ = startFile;
     analysisTarget_ = targetFile;
+    ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRunDone));
   } catch (const std::exception& e) {
-    ShowRunStatus(ToQString(orthavion::texts::kAnalysisStatisticsFailedPrefix) +
-                  QString::fromStdString(orthavion::CommandErrorText(e)));
+    // The result shown before belongs to another run.
+    AnalysisWindow->Clear();
+    ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRunDone) + "; " +
+                              ToQString(orthavion::texts::kAnalysisStatisticsFailedPrefix) +
+                              QString::fromStdString(orthavion::CommandErrorText(e)));
   }
 }
 
 void TForm2::Adjust(const orthavion::AdjustmentOptions& options) {
-  RichEdit1->clear();
-  std::optional<orthavion::AdjustedRun> run;
+  const char separator = orthavion::DecimalSeparator();
+  orthavion::RunState run;
+  StartRun(run);
+  std::optional<orthavion::AdjustedRun> adjusted;
   try {
-    run = orthavion::RunAdjustment(state_, analysisStart_, analysisTarget_, options, {},
-                                   [] { QCoreApplication::processEvents(); });
+    adjusted = orthavion::RunAdjustment(run, analysisStart_, analysisTarget_, options, {},
+                                        [] { QCoreApplication::processEvents(); });
   } catch (...) {
-    ShowRunStatus();
+    FailRun(run, separator);
     throw;
   }
-  ShowRunStatus();
-  AnalysisWindow->ShowResult(run->result, run->runTime);
+  CompleteRun(run);
+  AnalysisWindow->ShowResult(adjusted->result, adjusted->runTime);
+  ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRecomputeDone));
 }
 
 void TForm2::ToolButton3Click() {
@@ -433,21 +479,23 @@ void TForm2::ToolButton3Click() {
       ProgressBar1->setValue(static_cast<int>(position / scale));
       ProgressBar1->repaint();
     };
+    // The carrying's last status text is the command's end status.
     orthavion::TransformObj(state_.TransformationInForce(), LocalName(EditObj->text()),
                             LocalName(EditTransobj->text()),
                             view);
-    ProgressBar1->hide();
-  });
+  }, {orthavion::texts::kStatusObjStarted, {}, orthavion::texts::kStatusObjFailed});
 }
 
 void TForm2::ToolButton2Click() {
   RunCommand([this] {
     if (state_.protocol.Count() == 0) {
-      SetStatusText(ToQString(orthavion::texts::kNothingToPrint));
+      ShowEndStatus(ToQString(orthavion::texts::kNothingToPrint));
       return;
     }
-    PrintProtocol(this, PrintDialog1Printer, state_.protocol, protocolFont_);
-  });
+    const bool printed = PrintProtocol(this, PrintDialog1Printer, state_.protocol, protocolFont_);
+    ShowEndStatus(ToQString(printed ? orthavion::texts::kStatusPrintDone
+                                    : orthavion::texts::kStatusPrintCancelled));
+  }, {orthavion::texts::kStatusPrintStarted, {}, orthavion::texts::kStatusPrintFailed});
 }
 
 void TForm2::ToolButton5Click() {

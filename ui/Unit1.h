@@ -13,6 +13,7 @@
 
 #include "points/runstate.h"
 #include "statistics/adjustmentrun.h"
+#include "ui/commandstatus.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -42,7 +43,12 @@ public:
   explicit TForm2(QWidget* parent = nullptr);
   ~TForm2() override;
 
-  /// The run state the commands work on; it lives as long as the window.
+  /// The state of the last complete run, the one the commands work on: its
+  /// protocol is the one shown and printed, its transformation the one the
+  /// OBJ command applies. Each calculation runs on a state of its own that
+  /// takes this one's place only when it completes; after a failed one with
+  /// no complete run before it, this is the failed run's state without a
+  /// transformation.
   orthavion::RunState& State() { return state_; }
 
   /// Fills Editstartsystem, EditZielsystem and EditObj, in this order, from
@@ -113,21 +119,34 @@ private:
                               std::time_t runTime);
   void ChooseFile(QFileDialog& dialog, const QString& filter, TEdit& field);
   /// Runs a command: errors end it and are shown in the message box; the
-  /// commands and file controls are disabled while it runs.
-  void RunCommand(const std::function<void()>& command);
+  /// commands and file controls are disabled while it runs. The status bar
+  /// shows `status.started` first and, unless the command showed an end
+  /// status of its own (`ShowEndStatus`), `status.done` or `status.failed`
+  /// at the end; the progress bar is hidden at the end in every case.
+  void RunCommand(const std::function<void()>& command, const orthavion::CommandStatus& status);
   void SetCommandsEnabled(bool enabled);
-  void AppendProtocolLine(std::size_t index);
+  void AppendProtocolLine(const orthavion::Protocol& protocol, std::size_t index);
   void SetStatusText(const QString& text);
-  /// After a run has read its point files (or failed): its notes on them
-  /// (point numbers that occur twice in a file) in the status bar, joined
-  /// by "; " and followed by `more`; `more` alone without notes. Clears the
-  /// notes an earlier run left there when this run has none.
-  void ShowRunStatus(const QString& more = {});
+  /// Shows how the running command ended.
+  void ShowEndStatus(const QString& text);
+  /// The end status of a calculation on `run`: its notes on the point files
+  /// (point numbers that occur twice in a file), then `more`, joined by "; ".
+  void ShowRunStatus(const orthavion::RunState& run, const QString& more);
+  /// Prepares `run` for a calculation: the view's capacity, its lines shown
+  /// in the protocol view as they come.
+  void StartRun(orthavion::RunState& run);
+  /// Puts the completed `run` in force in place of the state before it.
+  void CompleteRun(orthavion::RunState& run);
+  /// After `run` failed: the last complete result stays in force and its
+  /// protocol is shown again, or, with none, the failed run's lines stay in
+  /// view with no transformation in force; the decimal separator is set back
+  /// to `separator`, the one before the run. Says which in the status bar.
+  void FailRun(orthavion::RunState& run, char separator);
 
-  orthavion::RunState state_;
+  orthavion::RunState state_;  // the last complete run (see State())
   std::string analysisStart_, analysisTarget_;  // the files of the result shown in AnalysisWindow
   QFont protocolFont_;
-  QString notesShown_;  // the status text of the last notes shown, or empty
+  bool endStatusShown_ = false;  // the running command has shown its end status
   bool running_ = false;
   bool returningFromOtherProgram_ = false;
   bool activatedBefore_ = false;

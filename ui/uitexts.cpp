@@ -37,6 +37,27 @@ std::string BadSigma0FieldText(std::string_view value) {
   return Joined({"Ungültiger Wert für sigma0: ", value, " (eine positive Zahl in Metern)"});
 }
 
+const std::string_view kStatusRunStarted = "Transformation wird berechnet …";
+const std::string_view kStatusRunDone = "Transformation berechnet";
+const std::string_view kStatusRecomputeStarted = "Transformation wird neu berechnet …";
+const std::string_view kStatusRecomputeDone = "Transformation neu berechnet";
+const std::string_view kStatusRunFailedKept =
+    "Berechnung fehlgeschlagen: das frühere Ergebnis bleibt in Kraft";
+const std::string_view kStatusRunFailedNone =
+    "Berechnung fehlgeschlagen: keine Transformation in Kraft";
+const std::string_view kStatusObjStarted = "OBJ-Datei wird transformiert …";
+const std::string_view kStatusObjFailed = "OBJ-Datei nicht transformiert: Fehler";
+const std::string_view kStatusPrintStarted = "Protokoll wird gedruckt …";
+const std::string_view kStatusPrintDone = "Protokoll gedruckt";
+const std::string_view kStatusPrintCancelled = "Drucken abgebrochen";
+const std::string_view kStatusPrintFailed = "Drucken fehlgeschlagen";
+const std::string_view kStatusExportStarted = "Ergebnis wird exportiert …";
+const std::string_view kStatusExportDone = "Ergebnis exportiert";
+const std::string_view kStatusExportFailed = "Export fehlgeschlagen";
+const std::string_view kStatusReportPrintStarted = "Bericht wird gedruckt …";
+const std::string_view kStatusReportPrintDone = "Bericht gedruckt";
+const std::string_view kStatusReportPrintFailed = "Drucken des Berichts fehlgeschlagen";
+
 const std::string_view kNothingToPrint = "Das Protokoll ist leer: nichts zu drucken";
 const std::string_view kPrintJobNotFinished = "Der Druckauftrag konnte nicht abgeschlossen werden";
 const std::string_view kNoDefaultPrinter = "Aktuell ist kein Standarddrucker ausgewählt";

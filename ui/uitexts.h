@@ -1,6 +1,6 @@
 #pragma once
-// The window program's own texts: the analysis window "Auswertung" and the
-// errors of printing. Written once in uitexts.cpp (see base/texts.h); the
+// The window program's own texts: the analysis window "Auswertung", the
+// status texts of the commands and the errors of printing. Written once in uitexts.cpp (see base/texts.h); the
 // analysis table's column titles that it shares with the report are the
 // report's (report/reporttexts.h).
 
@@ -21,6 +21,15 @@ extern const std::string_view kAnalysisHint, kAnalysisTitle, kAnalysisUse, kAnal
     kAnalysisZoomHint, kAnalysisUsedYes, kAnalysisUsedNo, kAnalysisStatisticsFailedPrefix;
 /// "Ungültiger Wert für sigma0: <value> (eine positive Zahl in Metern)"
 std::string BadSigma0FieldText(std::string_view value);
+
+// The status bar of the window's commands: each command shows one text when
+// it starts and one when it ends, succeeded or failed. A failed calculation
+// says whether the earlier result stays in force or none is.
+extern const std::string_view kStatusRunStarted, kStatusRunDone, kStatusRecomputeStarted,
+    kStatusRecomputeDone, kStatusRunFailedKept, kStatusRunFailedNone, kStatusObjStarted,
+    kStatusObjFailed, kStatusPrintStarted, kStatusPrintDone, kStatusPrintCancelled,
+    kStatusPrintFailed, kStatusExportStarted, kStatusExportDone, kStatusExportFailed,
+    kStatusReportPrintStarted, kStatusReportPrintDone, kStatusReportPrintFailed;
 
 // Printing.
 extern const std::string_view kNothingToPrint, kPrintJobNotFinished, kNoDefaultPrinter,

@@ -113,12 +113,13 @@ TEST(AnalysisTest, TheFifthButtonIsEnabledOnlyAfterASuccessfulRun) {
   form.ToolButton5->click();
   EXPECT_TRUE(form.AnalysisWindow->isVisible());
 
-  // A failed run takes the result away again.
+  // A failed run leaves the last complete result in force, the analysis
+  // included.
   form.EditZielsystem->setText(QString::fromStdString(dir.file("fehlt.txt")));
   form.ToolButton1->click();
   EXPECT_EQ(form.errors.size(), 1);
-  EXPECT_FALSE(form.ToolButton5->isEnabled());
-  EXPECT_FALSE(form.AnalysisWindow->HasResult());
+  EXPECT_TRUE(form.ToolButton5->isEnabled());
+  EXPECT_TRUE(form.AnalysisWindow->HasResult());
 }
 
 TEST(AnalysisTest, ThePlainRunShowsTheStatisticsOfTheBatchRunWithoutOptions) {

@@ -21,7 +21,9 @@
 #include "support/batchrun.h"
 #include "support/testdir.h"
 #include "ui/About.h"
+#include "ui/AnalysisWindow.h"
 #include "ui/Unit1.h"
+#include "ui/pointtable.h"
 
 using testsupport::CopyExamples;
 using testsupport::ReadBytes;
@@ -279,7 +281,7 @@ TEST(WindowTest, TheStatusBarNamesRepeatedPointNumbersUntilARunWithoutThem) {
   form.ToolButton1->click();
   EXPECT_TRUE(form.errors.isEmpty()) << form.errors.join("\n").toStdString();
   EXPECT_EQ(form.StatusBar1->currentMessage().toStdString(),
-            "Doppelte Punktnummer in „" + repeated + "“: 105");
+            "Doppelte Punktnummer in „" + repeated + "“: 105; Transformation berechnet");
 
   // A failed run names what it found in the start file before the error.
   const std::string target = ReadBytes(dir.file("zielsystem.txt"));
@@ -287,14 +289,15 @@ TEST(WindowTest, TheStatusBarNamesRepeatedPointNumbersUntilARunWithoutThem) {
   form.ToolButton1->click();
   EXPECT_EQ(form.errors.size(), 1);
   EXPECT_EQ(form.StatusBar1->currentMessage().toStdString(),
-            "Doppelte Punktnummer in „" + repeated + "“: 105");
+            "Doppelte Punktnummer in „" + repeated +
+                "“: 105; Berechnung fehlgeschlagen: das frühere Ergebnis bleibt in Kraft");
 
   // A run on files without repeats takes the note back.
   dir.write("zielsystem.txt", target);
   form.Editstartsystem->setText(QString::fromStdString(dir.file("startsystem.txt")));
   form.ToolButton1->click();
   EXPECT_EQ(form.errors.size(), 1);
-  EXPECT_EQ(form.StatusBar1->currentMessage(), "");
+  EXPECT_EQ(form.StatusBar1->currentMessage(), "Transformation berechnet");
 }
 
 TEST(WindowTest, ALineThatIsNoRecordShowsItsErrorInTheBox) {
@@ -364,6 +367,210 @@ TEST(WindowTest, TheObjCommandBeforeAnyRunIsRefused) {
   ASSERT_EQ(form.errors.size(), 1);
   EXPECT_TRUE(form.questions.isEmpty());
   EXPECT_FALSE(std::filesystem::exists(dir.file("Transformierte.obj")));
+}
+
+/// The example survey, run once with the calculator, with a small model in
+/// the OBJ field; the OBJ command answers "Koordinaten kürzen?" with No.
+struct ExampleRun {
+  TestDir dir;
+  TestForm form;
+
+  ExampleRun() {
+    CopyExamples(dir.path());
+    form.Editstartsystem->setText(QString::fromStdString(dir.file("startsystem.txt")));
+    form.EditZielsystem->setText(QString::fromStdString(dir.file("zielsystem.txt")));
+    form.ToolButton1->click();
+    EXPECT_TRUE(form.errors.isEmpty()) << form.errors.join("\n").toStdString();
+    form.EditObj->setText(QString::fromStdString(
+        dir.write("haus.obj", "# Haus\nv 1000 2000 100\nv 1250.5 2250.25 125.75\nf 1 2 1\n")));
+  }
+  /// The OBJ command on the model: the bytes it writes, or "" when it
+  /// writes nothing.
+  std::string TransformedModel() {
+    std::filesystem::remove(dir.file("Transformierte.obj"));
+    form.ToolButton3->click();
+    return std::filesystem::exists(dir.file("Transformierte.obj"))
+               ? ReadBytes(dir.file("Transformierte.obj"))
+               : std::string();
+  }
+  /// The lines of the protocol the commands work on (the one printed).
+  QString ProtocolInForce() {
+    QStringList lines;
+    const orthavion::Protocol& p = form.State().protocol;
+    for (std::size_t i = 0; i < p.Count(); ++i) lines << QString::fromStdString(std::string(p.Line(i)));
+    return lines.join('\n');
+  }
+  /// The analysis window's JSON export of the result it shows.
+  std::string AnalysisJson() {
+    const std::string name = dir.file("auswertung.json");
+    form.AnalysisWindow->chooseSaveFile = [&](const QString&) { return QString::fromStdString(name); };
+    form.AnalysisWindow->ExportJsonAction->trigger();
+    return ReadBytes(name);
+  }
+  /// Unchecks every control point of the analysis table but `kept`.
+  void KeepOnly(const QStringList& kept) {
+    TPointTable& t = *form.AnalysisWindow->PointTable;
+    for (int r = 0; r < t.rowCount(); ++r)
+      if (!kept.contains(t.item(r, TPointTable::kId)->text()))
+        t.item(r, TPointTable::kUse)->setCheckState(Qt::Unchecked);
+  }
+};
+
+// A calculation that fails after a complete one: the earlier result stays in
+// force everywhere — the protocol shown and printed, the transformation of
+// the OBJ command, the analysis window, the protocol file — and the status
+// says so.
+struct FailedCalculationCase {
+  const char* name;
+  void (*fail)(ExampleRun& r);
+};
+
+const FailedCalculationCase kFailedCalculations[] = {
+    {"Neu berechnen with two control points left",
+     [](ExampleRun& r) {
+       r.KeepOnly({"107", "108"});
+       r.form.AnalysisWindow->RecomputeButton->click();
+     }},
+    {"Datensnooping with two control points left",
+     [](ExampleRun& r) {
+       r.KeepOnly({"101", "103"});
+       r.form.AnalysisWindow->SnoopingButton->click();
+     }},
+    {"the calculator on a target file with two points",
+     [](ExampleRun& r) {
+       const std::string target = ReadBytes(r.dir.file("zielsystem.txt"));
+       const std::size_t second = target.find('\n', target.find('\n') + 1);
+       r.form.EditZielsystem->setText(
+           QString::fromStdString(r.dir.write("zwei.txt", target.substr(0, second + 1))));
+       r.form.ToolButton1->click();
+     }},
+    {"the calculator on a missing start file",
+     [](ExampleRun& r) {
+       r.form.Editstartsystem->setText(QString::fromStdString(r.dir.file("fehlt.txt")));
+       r.form.ToolButton1->click();
+     }},
+};
+
+TEST(WindowTest, AFailedCalculationKeepsTheLastCompleteResultInForce) {
+  for (const FailedCalculationCase& c : kFailedCalculations) {
+    SCOPED_TRACE(c.name);
+    ExampleRun r;
+    const std::string model = r.TransformedModel();
+    ASSERT_FALSE(model.empty());
+    const QString view = r.form.RichEdit1->toPlainText();
+    ASSERT_TRUE(view.contains("Freiheitsgrad")) << view.toStdString();
+    const std::string protocolFile = ReadBytes(r.dir.file("Trafoprotokoll.txt"));
+    const std::string analysis = r.AnalysisJson();
+
+    c.fail(r);
+    ASSERT_EQ(r.form.errors.size(), 1);
+    EXPECT_EQ(r.form.StatusBar1->currentMessage(),
+              "Berechnung fehlgeschlagen: das frühere Ergebnis bleibt in Kraft");
+    EXPECT_EQ(r.form.RichEdit1->toPlainText(), view);
+    EXPECT_EQ(r.ProtocolInForce(), view) << "the protocol printed is the one shown";
+    EXPECT_EQ(r.TransformedModel(), model);
+    EXPECT_EQ(r.form.errors.size(), 1) << r.form.errors.join("\n").toStdString();
+    EXPECT_EQ(ReadBytes(r.dir.file("Trafoprotokoll.txt")), protocolFile);
+    EXPECT_TRUE(r.form.ToolButton5->isEnabled());
+    ASSERT_TRUE(r.form.AnalysisWindow->HasResult());
+    EXPECT_EQ(r.AnalysisJson(), analysis);
+  }
+}
+
+TEST(WindowTest, AFailedFirstCalculationLeavesNoTransformationInForce) {
+  TestDir dir;
+  CopyExamples(dir.path());
+  const std::string target = ReadBytes(dir.file("zielsystem.txt"));
+  const std::size_t second = target.find('\n', target.find('\n') + 1);
+  TestForm form;
+  form.Editstartsystem->setText(QString::fromStdString(dir.file("startsystem.txt")));
+  form.EditZielsystem->setText(
+      QString::fromStdString(dir.write("zwei.txt", target.substr(0, second + 1))));
+  form.ToolButton1->click();
+  ASSERT_EQ(form.errors.size(), 1);
+  EXPECT_EQ(form.StatusBar1->currentMessage(),
+            "Berechnung fehlgeschlagen: keine Transformation in Kraft");
+  EXPECT_FALSE(form.State().transformation.has_value());
+  EXPECT_FALSE(form.ToolButton5->isEnabled());
+
+  // The parameters of the failed run were complete, but the OBJ command
+  // refuses to apply them.
+  form.EditObj->setText(QString::fromStdString(dir.write("haus.obj", "v 1000 2000 100\n")));
+  form.ToolButton3->click();
+  ASSERT_EQ(form.errors.size(), 2);
+  EXPECT_EQ(form.errors[1],
+            "Keine Transformation vorhanden: bitte zuerst die Transformation berechnen.");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Transformierte.obj")));
+}
+
+// Every command shows a status of its own when it ends, whatever an earlier
+// one left there, and the progress bar is hidden at the end of every command.
+struct StatusStep {
+  const char* name;
+  void (*command)(ExampleRun& r);
+  const char* status;
+};
+
+const StatusStep kStatusSteps[] = {
+    {"an OBJ command that fails half-way",
+     [](ExampleRun& r) {
+       r.form.EditObj->setText(
+           QString::fromStdString(r.dir.write("kaputt.obj", "v 1 2 3\nv 1e999 2 3\n")));
+       r.form.ToolButton3->click();
+     },
+     "OBJ-Datei nicht transformiert: Fehler"},
+    {"a run after it", [](ExampleRun& r) { r.form.ToolButton1->click(); },
+     "Transformation berechnet"},
+    {"an OBJ command that succeeds",
+     [](ExampleRun& r) {
+       r.form.EditObj->setText(
+           QString::fromStdString(r.dir.write("gut.obj", "v 1 2 3\nv 4 5 6\n")));
+       r.form.ToolButton3->click();
+     },
+     "OBJ-Datei transformiert: 2 Eckpunkte, 2 Datensätze"},
+    {"a run on other files",
+     [](ExampleRun& r) {
+       r.form.Editstartsystem->setText(
+           QString::fromStdString(r.dir.file("startsystem-komma.txt")));
+       r.form.EditZielsystem->setText(QString::fromStdString(r.dir.file("zielsystem-komma.txt")));
+       r.form.ToolButton1->click();
+     },
+     "Transformation berechnet"},
+    {"Neu berechnen", [](ExampleRun& r) { r.form.AnalysisWindow->RecomputeButton->click(); },
+     "Transformation neu berechnet"},
+    {"Neu berechnen with a bad sigma0",
+     [](ExampleRun& r) {
+       r.form.AnalysisWindow->Sigma0Edit->setText("abc");
+       r.form.AnalysisWindow->RecomputeButton->click();
+       r.form.AnalysisWindow->Sigma0Edit->clear();
+     },
+     "Berechnung fehlgeschlagen: das frühere Ergebnis bleibt in Kraft"},
+    {"an export", [](ExampleRun& r) { r.AnalysisJson(); }, "Ergebnis exportiert"},
+    {"an export into a missing folder",
+     [](ExampleRun& r) {
+       r.form.AnalysisWindow->chooseSaveFile = [&r](const QString&) {
+         return QString::fromStdString(r.dir.file("fehlt/r.json"));
+       };
+       r.form.AnalysisWindow->ExportJsonAction->trigger();
+     },
+     "Export fehlgeschlagen"},
+    {"an OBJ command on a missing model",
+     [](ExampleRun& r) {
+       r.form.EditObj->setText(QString::fromStdString(r.dir.file("fehlt.obj")));
+       r.form.ToolButton3->click();
+     },
+     "OBJ-Datei nicht transformiert: Fehler"},
+};
+
+TEST(WindowTest, EveryCommandEndsWithAStatusOfItsOwnAndTheProgressBarHidden) {
+  ExampleRun r;
+  for (const StatusStep& step : kStatusSteps) {
+    SCOPED_TRACE(step.name);
+    step.command(r);
+    EXPECT_EQ(r.form.StatusBar1->currentMessage(), QString::fromUtf8(step.status));
+    EXPECT_FALSE(r.form.ProgressBar1->isVisibleTo(&r.form));
+    EXPECT_TRUE(r.form.ToolButton1->isEnabled());
+  }
 }
 
 TEST(WindowTest, AnEmptyProtocolPrintsNothingAndSaysSo) {
