@@ -289,6 +289,46 @@ inline Outcome CheckObj(const std::filesystem::path& folder, const orthavion::Ru
       records.size()));
 }
 
+namespace detail {
+
+/// What one OBJ command showed and left: its error, the output's bytes
+/// (removed afterwards), its status texts and progress, and the decimal
+/// separator it left.
+struct RecordedRun {
+  std::string error, output;
+  Reports reports;
+  char separator;
+};
+
+/// Runs the OBJ command on `inName` into `out` in `shape`, answering the
+/// question with `shorten`, from the separator ',' on.
+inline RecordedRun RecordedObjRun(const orthavion::RunState& state, const std::string& inName,
+                                  const std::filesystem::path& out, bool shorten,
+                                  const orthavion::PipelineShape& shape) {
+  RecordedRun r;
+  orthavion::CommandView view;
+  view.status = [&r](const std::string& text) { r.reports.status.push_back(text); };
+  view.askShorten = [shorten] { return shorten; };
+  view.progress = [&r](std::int64_t position, std::int64_t maximum) {
+    r.reports.progress.emplace_back(position, maximum);
+  };
+  orthavion::SetDecimalSeparator(',');
+  try {
+    orthavion::TransformObj(state.TransformationInForce(), inName, out.string(), view, shape);
+  } catch (const orthavion::Error& e) {
+    r.error = e.what();
+  }
+  r.separator = orthavion::DecimalSeparator();
+  orthavion::SetDecimalSeparator('.');
+  if (std::filesystem::exists(out)) {
+    r.output = ReadAll(out);
+    std::filesystem::remove(out);
+  }
+  return r;
+}
+
+}  // namespace detail
+
 /// Carries the OBJ model `input`, written into the empty folder `folder`,
 /// once line by line and once in blocks of `blockBytes` on three worker
 /// threads, and checks that both write the same bytes (or end with the same
@@ -299,35 +339,11 @@ inline Outcome CheckObjShapes(const std::filesystem::path& folder, const orthavi
   if (!FolderEntries(folder).empty()) return {"the folder is not empty at the start", ""};
   const std::filesystem::path in = folder / "modell.obj", out = folder / "modell-ziel.obj";
   WriteBytes(in, input);
-  struct Run {
-    std::string error, output;
-    detail::Reports reports;
-    char separator;
-  };
   const auto run = [&](const orthavion::PipelineShape& shape) {
-    Run r;
-    orthavion::CommandView view;
-    view.status = [&r](const std::string& text) { r.reports.status.push_back(text); };
-    view.askShorten = [shorten] { return shorten; };
-    view.progress = [&r](std::int64_t position, std::int64_t maximum) {
-      r.reports.progress.emplace_back(position, maximum);
-    };
-    orthavion::SetDecimalSeparator(',');
-    try {
-      orthavion::TransformObj(state.TransformationInForce(), in.string(), out.string(), view, shape);
-    } catch (const orthavion::Error& e) {
-      r.error = e.what();
-    }
-    r.separator = orthavion::DecimalSeparator();
-    orthavion::SetDecimalSeparator('.');
-    if (std::filesystem::exists(out)) {
-      r.output = ReadAll(out);
-      std::filesystem::remove(out);
-    }
-    return r;
+    return detail::RecordedObjRun(state, in.string(), out, shorten, shape);
   };
-  const Run lineByLine = run({.blockBytes = 0, .workers = 0});
-  const Run blocks = run({.blockBytes = blockBytes, .workers = 3});
+  const detail::RecordedRun lineByLine = run({.blockBytes = 0, .workers = 0});
+  const detail::RecordedRun blocks = run({.blockBytes = blockBytes, .workers = 3});
   Outcome result{{}, blocks.error};
   if (blocks.error != lineByLine.error)
     result.violation = "in blocks the command ended with " + Shown(blocks.error) + ", line by line with " +
@@ -423,36 +439,12 @@ inline Outcome CheckObjPipe(const std::filesystem::path& folder, const orthavion
   if (!FolderEntries(folder).empty()) return {"the folder is not empty at the start", ""};
   const std::filesystem::path in = folder / "modell.obj", out = folder / "modell-ziel.obj";
   WriteBytes(in, input);
-  struct Run {
-    std::string error, output;
-    detail::Reports reports;
-    char separator;
-  };
   const auto run = [&](const std::string& inName) {
-    Run r;
-    orthavion::CommandView view;
-    view.status = [&r](const std::string& text) { r.reports.status.push_back(text); };
-    view.askShorten = [shorten] { return shorten; };
-    view.progress = [&r](std::int64_t position, std::int64_t maximum) {
-      r.reports.progress.emplace_back(position, maximum);
-    };
-    orthavion::SetDecimalSeparator(',');
-    try {
-      orthavion::TransformObj(state.TransformationInForce(), inName, out.string(), view);
-    } catch (const orthavion::Error& e) {
-      r.error = e.what();
-    }
-    r.separator = orthavion::DecimalSeparator();
-    orthavion::SetDecimalSeparator('.');
-    if (std::filesystem::exists(out)) {
-      r.output = ReadAll(out);
-      std::filesystem::remove(out);
-    }
-    return r;
+    return detail::RecordedObjRun(state, inName, out, shorten, orthavion::PipelineShape());
   };
-  const Run file = run(in.string());
+  const detail::RecordedRun file = run(in.string());
   detail::FilledPipe pipe(input, pieceBytes);
-  const Run piped = run(pipe.Name());
+  const detail::RecordedRun piped = run(pipe.Name());
   pipe.CloseReadEnd();
 
   Outcome result{{}, piped.error};
