@@ -360,34 +360,32 @@ void TForm2::AppendProtocolLine(const orthavion::Protocol& protocol, std::size_t
 void TForm2::ToolButton1Click() {
   RunCommand(
       [this] {
-        const char separator = orthavion::DecimalSeparator();
-        orthavion::RunState run;
-        StartRun(run);
         const std::time_t runTime = std::time(nullptr);
         std::string start, target;
-        try {
+        Calculate([&](orthavion::RunState& run) {
           start = LocalName(Editstartsystem->text());
           target = LocalName(EditZielsystem->text());
           orthavion::TransformationRun(run, start, target,
                                        [] { QCoreApplication::processEvents(); });
-        } catch (...) {
-          FailRun(run, separator);
-          throw;
-        }
-        CompleteRun(run);
+        });
         ShowPlainRunStatistics(start, target, runTime);
       },
       {orthavion::texts::kStatusRunStarted, {}, {}});
 }
 
-void TForm2::StartRun(orthavion::RunState& run) {
+void TForm2::Calculate(const std::function<void(orthavion::RunState& run)>& calculation) {
+  const char separator = orthavion::DecimalSeparator();
+  orthavion::RunState run;
   // The window's text view holds at most 64,000 characters.
   run.protocol.SetCapacity(orthavion::Protocol::kViewCapacity);
   RichEdit1->clear();
   run.protocol.SetListener([this, &run](std::size_t index) { AppendProtocolLine(run.protocol, index); });
-}
-
-void TForm2::CompleteRun(orthavion::RunState& run) {
+  try {
+    calculation(run);
+  } catch (...) {
+    FailRun(run, separator);
+    throw;
+  }
   run.protocol.SetListener(nullptr);
   state_ = std::move(run);
 }
@@ -446,18 +444,11 @@ void TForm2::ShowPlainRunStatistics(const std::string& startFile, const std::str
 }
 
 void TForm2::Adjust(const orthavion::AdjustmentOptions& options) {
-  const char separator = orthavion::DecimalSeparator();
-  orthavion::RunState run;
-  StartRun(run);
   std::optional<orthavion::AdjustedRun> adjusted;
-  try {
+  Calculate([&](orthavion::RunState& run) {
     adjusted = orthavion::RunAdjustment(run, analysisStart_, analysisTarget_, options, {},
                                         [] { QCoreApplication::processEvents(); });
-  } catch (...) {
-    FailRun(run, separator);
-    throw;
-  }
-  CompleteRun(run);
+  });
   AnalysisWindow->ShowResult(adjusted->result, adjusted->runTime);
   ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRecomputeDone));
 }

@@ -132,11 +132,11 @@ private:
   /// The end status of a calculation on `run`: its notes on the point files
   /// (point numbers that occur twice in a file), then `more`, joined by "; ".
   void ShowRunStatus(const orthavion::RunState& run, const QString& more);
-  /// Prepares `run` for a calculation: the view's capacity, its lines shown
-  /// in the protocol view as they come.
-  void StartRun(orthavion::RunState& run);
-  /// Puts the completed `run` in force in place of the state before it.
-  void CompleteRun(orthavion::RunState& run);
+  /// Runs `calculation` on a state of its own, whose lines the protocol view
+  /// shows as they come (up to the view's capacity); once it completes, that
+  /// state takes the place of the last complete one. When it throws,
+  /// `FailRun` and the error goes on.
+  void Calculate(const std::function<void(orthavion::RunState& run)>& calculation);
   /// After `run` failed: the last complete result stays in force and its
   /// protocol is shown again, or, with none, the failed run's lines stay in
   /// view with no transformation in force; the decimal separator is set back
