@@ -16,6 +16,7 @@
 
 #include "text/fileerror.h"
 #include "text/temporaryfiles.h"
+#include "text/textfile.h"
 
 namespace orthavion {
 
@@ -92,8 +93,7 @@ int ReplacingFile::Create(const std::string& target) {
     // not a wait for ever.
     fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return errno;
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    if (const int err = WaitingAgain(fd_)) return err;
   } else {
     // A write-protected file is the user's way of keeping it.
     if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return errno;

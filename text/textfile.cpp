@@ -71,13 +71,16 @@ int OpenRegularFile(const std::string& fileName) {
     ::close(fd);
     throw Error(texts::NotRegularFileText(FileNameText(fileName)));
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int err = errno;
+  if (const int err = WaitingAgain(fd)) {
     ::close(fd);
     RaiseIoError(err);
   }
   return fd;
+}
+
+int WaitingAgain(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? errno : 0;
 }
 
 TextFileReader::TextFileReader(const std::string& fileName) : TextFileReader(OpenTextFile(fileName)) {}

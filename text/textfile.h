@@ -32,6 +32,10 @@ bool IsRegularFile(int fd);
 /// of its own that is read to its end, such as a saved result.
 int OpenRegularFile(const std::string& fileName);
 
+/// Makes reads and writes of the open file `fd` wait again after it was
+/// opened without waiting (O_NONBLOCK); returns 0 or the error number.
+int WaitingAgain(int fd);
+
 /// Reads an 8-bit text file line by line, under the reading rules of the
 /// system's text files: a line ends at LF, every CR is dropped (so CR LF and
 /// LF end a line alike and a lone CR vanishes), and a byte 0x1A ends the
