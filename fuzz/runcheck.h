@@ -72,7 +72,6 @@ inline std::string CheckReadingError(bool failed, const std::string& error,
   if (!failed)
     return "the run succeeded with line " + std::to_string(bad.badLine) + " of the " +
            (startBad ? "start" : "target") + " file no record";
-  if (error == "Fehler beim Einfügen einer Zeile in RichEdit") return {};
   if (bad.overflow)
     return error == "Gleitkommaüberlauf" ? std::string()
                                           : "the run ended with " + Shown(error) + ", not the overflow";
@@ -100,9 +99,8 @@ inline std::string CheckSavedProtocol(const orthavion::Protocol& protocol,
 }  // namespace detail
 
 /// Runs the transformation on the two point files of `input` (see
-/// `SplitPointFiles`), written into the empty folder `folder`, with the
-/// window's protocol capacity, and checks: the run succeeds, and then the
-/// protocol file exists beside the start file, holds the whole protocol
+/// `SplitPointFiles`), written into the empty folder `folder`, and checks:
+/// the run succeeds, and then the protocol file exists beside the start file, holds the whole protocol
 /// and the listings hold every record; or it throws `orthavion::Error` with
 /// one of the system's texts, and then no protocol file exists. A file with
 /// a line that is no record ends the run with the error that names that
@@ -118,7 +116,6 @@ inline Outcome CheckRun(const std::filesystem::path& folder, std::string_view in
   WriteBytes(target, targetBytes);
 
   orthavion::RunState state;
-  state.protocol.SetCapacity(orthavion::Protocol::kViewCapacity);
   orthavion::SetDecimalSeparator('.');  // as the window sets it when it becomes active
   Outcome out;
   bool failed = false;

@@ -15,7 +15,6 @@ inline constexpr std::string_view kFixedErrorTexts[] = {
     "Ungültiger Dateiname",
     "Zu viele geöffnete Dateien",
     "Dateizugriff verweigert",
-    "Fehler beim Einfügen einer Zeile in RichEdit",
     "Stream konnte nicht gespeichert werden",
 };
 

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "base/error.h"
 #include "base/fpcheck.h"
-#include "protocol/protocoltexts.h"
-#include "text/codepage.h"
 
 namespace orthavion {
 
@@ -17,14 +14,10 @@ void Protocol::Clear() {
   blocks_.clear();
   lines_.clear();
   highlighted_.clear();
-  characters_ = 0;
 }
 
 void Protocol::Append(std::string_view line, bool highlighted) {
   CheckFp();
-  const std::size_t count = Utf8Length(line) + 1;
-  if (capacity_ && characters_ + count > *capacity_)
-    throw Error(texts::kProtocolFull);
   if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < line.size()) {
     blocks_.emplace_back();
     blocks_.back().reserve(std::max(kBlockSize, line.size()));
@@ -34,9 +27,8 @@ void Protocol::Append(std::string_view line, bool highlighted) {
   block.append(line);  // within the reserved capacity: earlier lines stay put
   lines_.push_back({block.data() + offset, line.size()});
   highlighted_.push_back(highlighted);
-  characters_ += count;
   if (listener_) {
-    FpFlagsKept keep;  // the window's text layout is not the command's arithmetic
+    FpFlagsKept keep;  // the listener's own arithmetic is not the command's
     listener_(lines_.size() - 1);
   }
 }

@@ -6,11 +6,9 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -24,7 +22,9 @@
 #include "ui/About.h"
 #include "ui/AnalysisWindow.h"
 #include "ui/icons.h"
+#include "ui/offthread.h"
 #include "ui/protocolprinter.h"
+#include "ui/protocolview.h"
 #include "ui/qttext.h"
 #include "ui/uitexts.h"
 
@@ -107,6 +107,12 @@ TForm2::TForm2(QWidget* parent)
   ToolButton5 =
       toolButton("ToolButton5", AnalysisIcon(), ToQString(orthavion::texts::kAnalysisHint));
   ToolButton5->setEnabled(false);
+  CancelButton = toolButton("CancelButton", QIcon(), ToQString(orthavion::texts::kCancelHint));
+  CancelButton->setText(ToQString(orthavion::texts::kCancel));
+  CancelButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  CancelButton->setFixedSize(CancelButton->sizeHint().width() + 8, 25);
+  CancelButton->setShortcut(Qt::Key_Escape);
+  CancelButton->setEnabled(false);  // only while a command runs
   // The print button is drawn in the marked state.
   ToolButton2->setAutoRaise(false);
   ToolButton2->setBackgroundRole(QPalette::Highlight);
@@ -148,15 +154,13 @@ TForm2::TForm2(QWidget* parent)
   EditTransobj = edit("EditTransobj", 196, objHint);
   Button4 = button("Button4", 196, QString());
 
-  RichEdit1 = new QPlainTextEdit(this);
+  RichEdit1 = new TProtocolView(this);
   RichEdit1->setObjectName("RichEdit1");
-  RichEdit1->setReadOnly(true);
-  RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   protocolFont_ = ProtocolFont();
   RichEdit1->setFont(protocolFont_);
+  RichEdit1->Show(&state_.protocol);
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
@@ -190,6 +194,7 @@ TForm2::TForm2(QWidget* parent)
   connect(ToolButton2, &QToolButton::clicked, this, &TForm2::ToolButton2Click);
   connect(ToolButton4, &QToolButton::clicked, this, &TForm2::ToolButton4Click);
   connect(ToolButton5, &QToolButton::clicked, this, &TForm2::ToolButton5Click);
+  connect(CancelButton, &QToolButton::clicked, this, &TForm2::CancelCommand);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
@@ -314,6 +319,7 @@ void TForm2::SetCommandsEnabled(bool enabled) {
            EditObj, EditTransobj, Button1, Button2, Button3, Button4})
     w->setEnabled(enabled);
   ToolButton5->setEnabled(enabled && AnalysisWindow->HasResult());
+  CancelButton->setEnabled(!enabled);
   AnalysisWindow->setEnabled(enabled && AnalysisWindow->HasResult());
 }
 
@@ -322,24 +328,38 @@ void TForm2::ShowEndStatus(const QString& text) {
   endStatusShown_ = true;
 }
 
+void TForm2::ThrowIfCancelled() const {
+  if (cancelRequested_) throw orthavion::CommandCancelled();
+}
+
+void TForm2::CancelCommand() {
+  if (running_) cancelRequested_ = true;
+}
+
 void TForm2::RunCommand(const std::function<void()>& command,
                         const orthavion::CommandStatus& status) {
   if (running_) return;
   running_ = true;
+  cancelRequested_ = false;
   SetCommandsEnabled(false);
   // Nothing of an earlier command stays in the status area.
   endStatusShown_ = false;
   ProgressBar1->hide();
   SetStatusText(ToQString(status.started));
   QString error;
+  bool cancelled = false;
   try {
     command();
+  } catch (const orthavion::CommandCancelled&) {
+    cancelled = true;
   } catch (const std::exception& e) {
     error = QString::fromStdString(orthavion::CommandErrorText(e));
   }
   ProgressBar1->hide();
   if (!endStatusShown_) {
-    const std::string_view end = error.isNull() ? status.done : status.failed;
+    const std::string_view end = cancelled         ? orthavion::texts::kStatusCancelled
+                                 : error.isNull() ? status.done
+                                                  : status.failed;
     if (!end.empty()) SetStatusText(ToQString(end));
   }
   SetCommandsEnabled(true);
@@ -347,28 +367,31 @@ void TForm2::RunCommand(const std::function<void()>& command,
   if (!error.isNull()) ShowErrorBox(error);
 }
 
-void TForm2::AppendProtocolLine(const orthavion::Protocol& protocol, std::size_t index) {
-  QTextCharFormat format;
-  format.setForeground(protocol.Highlighted(index) ? QColor(Qt::red)
-                                                   : RichEdit1->palette().color(QPalette::Text));
-  QTextCursor cursor(RichEdit1->document());
-  cursor.movePosition(QTextCursor::End);
-  if (index > 0) cursor.insertBlock(QTextBlockFormat(), format);
-  cursor.insertText(ToQString(protocol.Line(index)), format);
-}
-
 void TForm2::ToolButton1Click() {
   RunCommand(
       [this] {
         const std::time_t runTime = std::time(nullptr);
-        std::string start, target;
+        const std::string start = LocalName(Editstartsystem->text());
+        const std::string target = LocalName(EditZielsystem->text());
+        std::optional<orthavion::AdjustmentResult> statistics;
+        std::string failure;
         Calculate([&](orthavion::RunState& run) {
-          start = LocalName(Editstartsystem->text());
-          target = LocalName(EditZielsystem->text());
-          orthavion::TransformationRun(run, start, target,
-                                       [] { QCoreApplication::processEvents(); });
+          orthavion::TransformationRun(run, start, target, [this] { ThrowIfCancelled(); });
+          // The plain run leaves its table reduced to the centroids, and the
+          // statistics need the points as read: so the adjustment runs once
+          // more on the same files, in a state of its own, which leaves the
+          // plain run's protocol, file and transformation untouched. Its
+          // numbers are those of `orthavion-batch START TARGET --json` by
+          // construction. The run is complete and saved: this part is not
+          // cancelled, and a failure here is no failure of the run.
+          orthavion::RunState scratch;
+          try {
+            statistics = orthavion::AdjustmentRun(scratch, start, target, {});
+          } catch (const std::exception& e) {
+            failure = orthavion::CommandErrorText(e);
+          }
         });
-        ShowPlainRunStatistics(start, target, runTime);
+        ShowPlainRunStatistics(statistics, failure, start, target, runTime);
       },
       {orthavion::texts::kStatusRunStarted, {}, {}});
 }
@@ -376,38 +399,41 @@ void TForm2::ToolButton1Click() {
 void TForm2::Calculate(const std::function<void(orthavion::RunState& run)>& calculation) {
   const char separator = orthavion::DecimalSeparator();
   orthavion::RunState run;
-  // The window's text view holds at most 64,000 characters.
-  run.protocol.SetCapacity(orthavion::Protocol::kViewCapacity);
-  RichEdit1->clear();
-  run.protocol.SetListener([this, &run](std::size_t index) { AppendProtocolLine(run.protocol, index); });
+  run.protocol.SetListener([this](std::size_t) { ThrowIfCancelled(); });
+  ProgressBar1->setRange(0, 0);  // busy: a run's length is not known ahead
+  ProgressBar1->show();
   try {
-    calculation(run);
+    orthavion::RunOffThread([&] { calculation(run); });
+  } catch (const orthavion::CommandCancelled&) {
+    FailRun(run, separator, true);
+    throw;
   } catch (...) {
-    FailRun(run, separator);
+    FailRun(run, separator, false);
     throw;
   }
   run.protocol.SetListener(nullptr);
   state_ = std::move(run);
+  RichEdit1->Show(&state_.protocol);
 }
 
-void TForm2::FailRun(orthavion::RunState& run, char separator) {
+void TForm2::FailRun(orthavion::RunState& run, char separator, bool cancelled) {
   run.protocol.SetListener(nullptr);
   orthavion::SetDecimalSeparator(separator);
   if (state_.transformation) {
     // The last complete result stays in force: its protocol is shown,
     // printed and its transformation applied, as before the run.
-    RichEdit1->clear();
-    for (std::size_t i = 0; i < state_.protocol.Count(); ++i)
-      AppendProtocolLine(state_.protocol, i);
-    ShowRunStatus(run, ToQString(orthavion::texts::kStatusRunFailedKept));
+    ShowRunStatus(run, ToQString(cancelled ? orthavion::texts::kStatusRunCancelledKept
+                                           : orthavion::texts::kStatusRunFailedKept));
     return;
   }
-  // No complete result: the lines up to the error stay in view, and nothing
+  // No complete result: the lines up to the error are shown, and nothing
   // is in force.
   run.transformation.reset();
   state_ = std::move(run);
+  RichEdit1->Show(&state_.protocol);
   AnalysisWindow->Clear();
-  ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRunFailedNone));
+  ShowRunStatus(state_, ToQString(cancelled ? orthavion::texts::kStatusRunCancelledNone
+                                            : orthavion::texts::kStatusRunFailedNone));
 }
 
 void TForm2::ShowRunStatus(const orthavion::RunState& run, const QString& more) {
@@ -417,37 +443,30 @@ void TForm2::ShowRunStatus(const orthavion::RunState& run, const QString& more) 
   ShowEndStatus(parts.join("; "));
 }
 
-void TForm2::ShowPlainRunStatistics(const std::string& startFile, const std::string& targetFile,
-                                    std::time_t runTime) {
-  // The plain run leaves its table reduced to the centroids, and the
-  // statistics need the points as read: so the adjustment runs once more on
-  // the same files, in a state of its own, which leaves the plain run's
-  // protocol, file and transformation untouched. Its numbers are those of
-  // `orthavion-batch START TARGET --json` by construction. A failure here
-  // is no failure of the run: the analysis stays unavailable and the
-  // status bar says why.
-  orthavion::RunState scratch;
-  try {
-    const orthavion::AdjustmentResult result =
-        orthavion::AdjustmentRun(scratch, startFile, targetFile, {});
-    AnalysisWindow->ShowResult(result, orthavion::RunTimeText(runTime));
+void TForm2::ShowPlainRunStatistics(const std::optional<orthavion::AdjustmentResult>& statistics,
+                                    const std::string& failure, const std::string& startFile,
+                                    const std::string& targetFile, std::time_t runTime) {
+  if (statistics) {
+    AnalysisWindow->ShowResult(*statistics, orthavion::RunTimeText(runTime));
     analysisStart_ = startFile;
     analysisTarget_ = targetFile;
     ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRunDone));
-  } catch (const std::exception& e) {
-    // The result shown before belongs to another run.
-    AnalysisWindow->Clear();
-    ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRunDone) + "; " +
-                              ToQString(orthavion::texts::kAnalysisStatisticsFailedPrefix) +
-                              QString::fromStdString(orthavion::CommandErrorText(e)));
+    return;
   }
+  // The analysis stays unavailable and the status bar says why: the result
+  // shown before belongs to another run.
+  AnalysisWindow->Clear();
+  ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRunDone) + "; " +
+                            ToQString(orthavion::texts::kAnalysisStatisticsFailedPrefix) +
+                            QString::fromStdString(failure));
 }
 
 void TForm2::Adjust(const orthavion::AdjustmentOptions& options) {
   std::optional<orthavion::AdjustedRun> adjusted;
+  const std::string start = analysisStart_, target = analysisTarget_;
   Calculate([&](orthavion::RunState& run) {
-    adjusted = orthavion::RunAdjustment(run, analysisStart_, analysisTarget_, options, {},
-                                        [] { QCoreApplication::processEvents(); });
+    adjusted = orthavion::RunAdjustment(run, start, target, options, {},
+                                        [this] { ThrowIfCancelled(); });
   });
   AnalysisWindow->ShowResult(adjusted->result, adjusted->runTime);
   ShowRunStatus(state_, ToQString(orthavion::texts::kStatusRecomputeDone));
@@ -455,26 +474,37 @@ void TForm2::Adjust(const orthavion::AdjustmentOptions& options) {
 
 void TForm2::ToolButton3Click() {
   RunCommand([this] {
+    // The work runs on a thread of its own; what it shows and asks goes
+    // through the window's thread, and each step of its progress is where
+    // it may be cancelled.
     orthavion::CommandView view;
-    view.status = [this](const std::string& text) { SetStatusText(QString::fromStdString(text)); };
-    view.askShorten = [this] { return AskYesNo(ToQString(orthavion::texts::kAskShorten)); };
-    view.progress = [this](std::int64_t position, std::int64_t maximum) {
-      // The bar counts in steps of at most int range; a model of billions
-      // of lines is scaled down.
-      const std::int64_t scale = maximum / 1'000'000'000 + 1;
-      if (!ProgressBar1->isVisible()) {
-        ProgressBar1->setMinimum(0);
-        ProgressBar1->show();
-      }
-      ProgressBar1->setMaximum(static_cast<int>(maximum / scale));
-      ProgressBar1->setValue(static_cast<int>(position / scale));
-      ProgressBar1->repaint();
+    view.status = [this](const std::string& text) {
+      orthavion::InThreadOf(this, [&] { SetStatusText(QString::fromStdString(text)); });
     };
+    view.askShorten = [this] {
+      bool yes = false;
+      orthavion::InThreadOf(this, [&] { yes = AskYesNo(ToQString(orthavion::texts::kAskShorten)); });
+      return yes;
+    };
+    view.progress = [this](std::int64_t position, std::int64_t maximum) {
+      ThrowIfCancelled();
+      orthavion::InThreadOf(this, [&] { ShowProgress(position, maximum); });
+    };
+    const orthavion::Transformation& transformation = state_.TransformationInForce();
+    const std::string in = LocalName(EditObj->text()), out = LocalName(EditTransobj->text());
     // The carrying's last status text is the command's end status.
-    orthavion::TransformObj(state_.TransformationInForce(), LocalName(EditObj->text()),
-                            LocalName(EditTransobj->text()),
-                            view);
+    orthavion::RunOffThread([&] { orthavion::TransformObj(transformation, in, out, view); });
   }, {orthavion::texts::kStatusObjStarted, {}, orthavion::texts::kStatusObjFailed});
+}
+
+void TForm2::ShowProgress(std::int64_t position, std::int64_t maximum) {
+  // The bar counts in steps of at most int range; a model of billions of
+  // lines is scaled down. A maximum of 0 (a stream of unknown length) shows
+  // the bar busy.
+  const std::int64_t scale = maximum / 1'000'000'000 + 1;
+  ProgressBar1->setRange(0, static_cast<int>(maximum / scale));
+  ProgressBar1->setValue(static_cast<int>(position / scale));
+  ProgressBar1->show();
 }
 
 void TForm2::ToolButton2Click() {

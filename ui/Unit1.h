@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QWidget>
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -16,7 +17,6 @@
 #include "ui/commandstatus.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -24,6 +24,7 @@ class QToolBar;
 class QToolButton;
 class TAboutBox;
 class TAnalysisWindow;
+class TProtocolView;
 
 /// A one-line edit field that reports double clicks.
 class TEdit : public QLineEdit {
@@ -69,10 +70,11 @@ public:
   QToolBar* ToolBar1;
   QToolButton *ToolButton1, *ToolButton3, *ToolButton2, *ToolButton4;
   QToolButton* ToolButton5;  ///< "Auswertung", enabled once a run has succeeded
+  QToolButton* CancelButton;  ///< "Abbrechen", enabled while a command runs
   QLabel *Label3, *Label2, *Label4, *Label5;
   TEdit *Editstartsystem, *EditZielsystem, *EditObj, *EditTransobj;
   QPushButton *Button1, *Button2, *Button3, *Button4;
-  QPlainTextEdit* RichEdit1;
+  TProtocolView* RichEdit1;
   QStatusBar* StatusBar1;
   QProgressBar* ProgressBar1;
   QFileDialog* OpenDialog1;
@@ -93,6 +95,8 @@ public slots:
   void Button4Click();
   void EditObjChange();
   void FormActivate();
+  /// Ends the running command at its next step (the button "Abbrechen").
+  void CancelCommand();
 
 protected:
   // The modal steps of a command, separate so that tests can answer them.
@@ -113,41 +117,50 @@ private:
   /// batch program makes too (`RunAdjustment`, no further outputs); shows
   /// the new result.
   void Adjust(const orthavion::AdjustmentOptions& options);
-  /// After a successful plain run: the statistics of that run (similarity7,
-  /// nothing excluded) for the analysis window.
-  void ShowPlainRunStatistics(const std::string& startFile, const std::string& targetFile,
-                              std::time_t runTime);
+  /// After a successful plain run: shows the statistics of that run
+  /// (`statistics`), or says why there are none (`failure`).
+  void ShowPlainRunStatistics(const std::optional<orthavion::AdjustmentResult>& statistics,
+                              const std::string& failure, const std::string& startFile,
+                              const std::string& targetFile, std::time_t runTime);
   void ChooseFile(QFileDialog& dialog, const QString& filter, TEdit& field);
   /// Runs a command: errors end it and are shown in the message box; the
-  /// commands and file controls are disabled while it runs. The status bar
-  /// shows `status.started` first and, unless the command showed an end
-  /// status of its own (`ShowEndStatus`), `status.done` or `status.failed`
-  /// at the end; the progress bar is hidden at the end in every case.
+  /// commands and file controls are disabled while it runs, and the button
+  /// "Abbrechen" is enabled. The status bar shows `status.started` first and,
+  /// unless the command showed an end status of its own (`ShowEndStatus`),
+  /// `status.done`, `status.failed` or, when it was cancelled, that nothing
+  /// was written; the progress bar is hidden at the end in every case.
   void RunCommand(const std::function<void()>& command, const orthavion::CommandStatus& status);
   void SetCommandsEnabled(bool enabled);
-  void AppendProtocolLine(const orthavion::Protocol& protocol, std::size_t index);
+  /// Throws `CommandCancelled` once the user has asked to end the command;
+  /// called by the work of a command on its own thread.
+  void ThrowIfCancelled() const;
   void SetStatusText(const QString& text);
+  /// Shows the progress bar at `position` of `maximum` (0: busy).
+  void ShowProgress(std::int64_t position, std::int64_t maximum);
   /// Shows how the running command ended.
   void ShowEndStatus(const QString& text);
   /// The end status of a calculation on `run`: its notes on the point files
   /// (point numbers that occur twice in a file), then `more`, joined by "; ".
   void ShowRunStatus(const orthavion::RunState& run, const QString& more);
-  /// Runs `calculation` on a state of its own, whose lines the protocol view
-  /// shows as they come (up to the view's capacity); once it completes, that
-  /// state takes the place of the last complete one. When it throws,
-  /// `FailRun` and the error goes on.
+  /// Runs `calculation` on a state of its own, on a thread of its own, with
+  /// the progress bar busy and the protocol in force in view; once it
+  /// completes, that state takes the place of the last complete one and its
+  /// protocol is shown. It may be cancelled between two protocol lines and
+  /// wherever it calls `ThrowIfCancelled`. When it throws, `FailRun` and the
+  /// error goes on.
   void Calculate(const std::function<void(orthavion::RunState& run)>& calculation);
-  /// After `run` failed: the last complete result stays in force and its
-  /// protocol is shown again, or, with none, the failed run's lines stay in
-  /// view with no transformation in force; the decimal separator is set back
-  /// to `separator`, the one before the run. Says which in the status bar.
-  void FailRun(orthavion::RunState& run, char separator);
+  /// After `run` failed or was cancelled: the last complete result stays in
+  /// force and in view, or, with none, the failed run's lines are shown with
+  /// no transformation in force; the decimal separator is set back to
+  /// `separator`, the one before the run. Says which in the status bar.
+  void FailRun(orthavion::RunState& run, char separator, bool cancelled);
 
   orthavion::RunState state_;  // the last complete run (see State())
   std::string analysisStart_, analysisTarget_;  // the files of the result shown in AnalysisWindow
   QFont protocolFont_;
   bool endStatusShown_ = false;  // the running command has shown its end status
   bool running_ = false;
+  std::atomic<bool> cancelRequested_ = false;  // read by the command's own thread
   bool returningFromOtherProgram_ = false;
   bool activatedBefore_ = false;
 };

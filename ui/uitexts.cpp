@@ -58,6 +58,17 @@ const std::string_view kStatusReportPrintStarted = "Bericht wird gedruckt …";
 const std::string_view kStatusReportPrintDone = "Bericht gedruckt";
 const std::string_view kStatusReportPrintFailed = "Drucken des Berichts fehlgeschlagen";
 
+const std::string_view kCancel = "Abbrechen";
+const std::string_view kCancelHint = "Den laufenden Befehl abbrechen (Esc)";
+const std::string_view kStatusCancelled = "Abgebrochen: nichts geschrieben, frühere Dateien unverändert";
+const std::string_view kStatusRunCancelledKept =
+    "Berechnung abgebrochen: das frühere Ergebnis bleibt in Kraft";
+const std::string_view kStatusRunCancelledNone =
+    "Berechnung abgebrochen: keine Transformation in Kraft";
+
+const std::string_view kCopy = "Kopieren";
+const std::string_view kSelectAll = "Alles markieren";
+
 const std::string_view kNothingToPrint = "Das Protokoll ist leer: nichts zu drucken";
 const std::string_view kPrintJobNotFinished = "Der Druckauftrag konnte nicht abgeschlossen werden";
 const std::string_view kNoDefaultPrinter = "Aktuell ist kein Standarddrucker ausgewählt";

@@ -31,6 +31,14 @@ extern const std::string_view kStatusRunStarted, kStatusRunDone, kStatusRecomput
     kStatusPrintFailed, kStatusExportStarted, kStatusExportDone, kStatusExportFailed,
     kStatusReportPrintStarted, kStatusReportPrintDone, kStatusReportPrintFailed;
 
+// Ending a long command by hand: the button, its hint, and the status after
+// a cancelled command (a calculation says what stays in force).
+extern const std::string_view kCancel, kCancelHint, kStatusCancelled, kStatusRunCancelledKept,
+    kStatusRunCancelledNone;
+
+// The protocol view's context menu.
+extern const std::string_view kCopy, kSelectAll;
+
 // Printing.
 extern const std::string_view kNothingToPrint, kPrintJobNotFinished, kNoDefaultPrinter,
     kPrintJobNotStarted;

@@ -69,9 +69,10 @@ TEST(LongLineTest, PointFileWithCrLineEndsIsOneRecord) {
   EXPECT_EQ(FirstDifference(start, pieces), -1) << "the input unchanged";
 }
 
-// A point number of 200 MB: the window's text view cannot take its listing
-// line. The titles stay; the run ends before anything is written.
-TEST(LongLineTest, PointNumberOf200MegabytesOverflowsTheWindowProtocol) {
+// A point number of 200 MB: the window's run lists it like any other, in
+// memory bounded by a few times the line, and ends as the batch program
+// does, for want of control points, with nothing written.
+TEST(LongLineTest, PointNumberOf200MegabytesIsListedByTheWindowsRun) {
   TestDir dir;
   hardening::CopyExamples(dir.path());
   std::vector<Piece> pieces = Filled("0123456789");
@@ -81,7 +82,6 @@ TEST(LongLineTest, PointNumberOf200MegabytesOverflowsTheWindowProtocol) {
   const auto before = Entries(dir.path());
 
   orthavion::RunState state;
-  state.protocol.SetCapacity(orthavion::Protocol::kViewCapacity);
   std::string error;
   {
     hardening::PeakGrowth growth;
@@ -91,9 +91,17 @@ TEST(LongLineTest, PointNumberOf200MegabytesOverflowsTheWindowProtocol) {
     // listing line, which grows by doubling while it is formatted.
     ExpectPeakBelow(growth, 6.0);
   }
-  EXPECT_EQ(error, "Fehler beim Einfügen einer Zeile in RichEdit");
-  EXPECT_EQ(Lines(state.protocol),
-            (std::vector<std::string>{"Startsystem: " + start, orthavion::kPointHeader}));
+  EXPECT_TRUE(error.starts_with("Ungültige Gleitkommaoperation")) << error;
+  ASSERT_GE(state.protocol.Count(), 4u);
+  EXPECT_EQ(state.protocol.Line(0), "Startsystem: " + start);
+  EXPECT_EQ(state.protocol.Line(1), orthavion::kPointHeader);
+  // Compared by size and ends: a failure must not print 200 MB.
+  const std::string_view listing = state.protocol.Line(2);
+  const std::string_view fields = "     0        1.000        2.000        3.000";
+  EXPECT_EQ(listing.size(), kRecordBytes / 10 * 10 + fields.size());
+  EXPECT_TRUE(listing.starts_with("0123456789012"));
+  EXPECT_TRUE(listing.ends_with(std::string("789") + std::string(fields)));
+  EXPECT_EQ(state.protocol.Line(3), "Zielsystem: " + dir.file("zielsystem.txt"));
   EXPECT_EQ(Entries(dir.path()), before);
   EXPECT_EQ(FirstDifference(start, pieces), -1);
 }

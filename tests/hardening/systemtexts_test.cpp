@@ -21,7 +21,7 @@ TEST(SystemTextsTest, TheFuzzTargetsListTheCataloguesCommandErrors) {
   const std::set<std::string_view> catalogue = {
       texts::kInvalidOperation, texts::kDivisionByZero, texts::kOverflow,
       texts::kFileNotFound,     texts::kInvalidFileName, texts::kTooManyOpenFiles,
-      texts::kAccessDenied,     texts::kProtocolFull,    texts::kStreamNotSaved,
+      texts::kAccessDenied,     texts::kStreamNotSaved,
   };
   const std::set<std::string_view> fuzz(std::begin(fuzzcheck::kFixedErrorTexts),
                                         std::end(fuzzcheck::kFixedErrorTexts));

@@ -12,9 +12,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include "ui/protocolview.h"
 #include <QPushButton>
-#include <QTextBlock>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <cstdlib>
@@ -196,8 +195,8 @@ TEST(AnalysisTest, ANewCalculationEqualsTheBatchProgram) {
     // The protocol view shows the new protocol.
     const orthavion::Protocol& shown = s.form.State().protocol;
     ASSERT_GT(shown.Count(), 0u);
-    EXPECT_EQ(s.form.RichEdit1->document()->blockCount(), static_cast<int>(shown.Count()));
-    EXPECT_EQ(s.form.RichEdit1->document()->lastBlock().text().toStdString(),
+    EXPECT_EQ(s.form.RichEdit1->LineCount(), shown.Count());
+    EXPECT_EQ(s.form.RichEdit1->LineText(shown.Count() - 1).toStdString(),
               shown.Line(shown.Count() - 1));
     // The table shows the points left out (by hand or by snooping) unchecked.
     for (const orthavion::ControlPointResult& p : s.analysis.Result().controlPoints)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QPlainTextEdit>
+#include "ui/protocolview.h"
 #include <filesystem>
 
 #include "support/testdir.h"
@@ -71,7 +71,7 @@ TEST(CommandLineTest, NamesFillTheFieldsInOrder) {
     EXPECT_EQ(form.EditZielsystem->text(), expected(c.target)) << c.name;
     EXPECT_EQ(form.EditObj->text(), expected(c.obj)) << c.name;
     EXPECT_EQ(form.EditTransobj->text(), expected(c.transobj)) << c.name;
-    EXPECT_EQ(form.RichEdit1->toPlainText(), "") << c.name;  // nothing runs
+    EXPECT_EQ(form.RichEdit1->PlainText(), "") << c.name;  // nothing runs
   }
 }
 
@@ -87,7 +87,7 @@ TEST(CommandLineTest, AWindowOpenedOnASurveyComputesIt) {
   form.ToolButton1Click();  // in another folder now
   EXPECT_EQ(form.errors, QStringList());
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "Trafoprotokoll.txt"));
-  EXPECT_TRUE(form.RichEdit1->toPlainText().contains("Transformierte Neupunkte"));
+  EXPECT_TRUE(form.RichEdit1->PlainText().contains("Transformierte Neupunkte"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// A start file of 100,000 points: the window's text view holds 64,000
-// characters, so the run ends cleanly with the view's error, the lines
-// before it kept and nothing written; the batch program has no such limit.
+// A start file of 100,000 points: the window's run and the batch program
+// list and transform them all.
 #include <gtest/gtest.h>
 
 #include "hardening/hardeningsupport.h"
@@ -55,29 +54,19 @@ protected:
   std::string start, target, earlier;
 };
 
-TEST_F(ManyPointsTest, TheWindowProtocolIsFullAndNothingIsWritten) {
+TEST_F(ManyPointsTest, TheWindowsRunHoldsEveryLineTheBatchProgramWrites) {
+  // The window's run has no limit of its own: its protocol is the batch
+  // program's, line for line.
   orthavion::RunState state;
-  state.protocol.SetCapacity(orthavion::Protocol::kViewCapacity);
-  const auto before = Entries(dir.path());
-  EXPECT_EQ(ErrorText([&] { orthavion::TransformationRun(state, start, target); }),
-            "Fehler beim Einfügen einer Zeile in RichEdit");
-
-  // Each line counts its characters and one for its line break; every
-  // listing line has 59 characters.
-  const std::string title = "Startsystem: " + start;
-  const std::size_t room = orthavion::Protocol::kViewCapacity - (title.size() + 1) -
-                           (std::string_view(orthavion::kPointHeader).size() + 1);
-  const std::size_t listed = room / 60;
+  orthavion::TransformationRun(state, start, target);
+  const std::string saved = ReadBytes(earlier);
+  const hardening::ProgramResult r = hardening::RunBatch({start, target}, dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> lines = Lines(state.protocol);
-  ASSERT_EQ(lines.size(), 2 + listed);
-  EXPECT_EQ(lines[0], title);
-  EXPECT_EQ(lines[2], "A                  0        0.000        0.000        0.000");
-  EXPECT_EQ(lines.back(), Listing(static_cast<int>(listed) - 4)) << "the last line that fits";
-  EXPECT_LE(state.protocol.Characters(), orthavion::Protocol::kViewCapacity);
-  EXPECT_GT(state.protocol.Characters() + 60, orthavion::Protocol::kViewCapacity);
-
-  EXPECT_EQ(ReadBytes(earlier), "alt\r\n");
-  EXPECT_EQ(Entries(dir.path()), before);
+  ASSERT_GT(lines.size(), 2u + 4 + kPoints);
+  EXPECT_EQ(lines[2 + 4 + kPoints - 1], Listing(kPoints));
+  EXPECT_EQ(lines, hardening::SplitLines(r.out));
+  EXPECT_EQ(ReadBytes(earlier), saved) << "the same protocol file";
   EXPECT_EQ(ReadBytes(start), startBytes);
 }
 
