@@ -12,6 +12,7 @@ packages_build=(
 packages_window=(
   qt6-base-dev                       # Widgets, PrintSupport
   qt6-svg-dev                        # the analysis window renders the residual plot (Qt SVG)
+  qt6-translations-l10n              # Qt's own dialogs, buttons and menus in German
   libjpeg-dev                        # decodes the about box's picture
 )
 # The tests (scripts/test).

@@ -3,11 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -38,20 +44,21 @@ constexpr int kClientHeight = 559;
 constexpr int kViewLeft = 3, kViewTop = 223, kViewWidth = 801, kViewHeight = 314;
 constexpr int kStatusTop = 535;
 
-const QString kPointFilter = "Punktdatei (P NIV X Y Z)|*.TXT|*.ASC |*.*";
-const QString kObjFilter = "Modell .OBJ|*.OBJ";
+// The keys of what the window remembers between sessions.
+const QString kSizeKey = "window/size";
+const QString kFolderKey = "files/lastFolder";
 
-/// Turns a filter of description and pattern pairs, separated by "|", into
-/// the dialog's name filters. "*.*" means every file, as on Windows.
-QStringList NameFilters(const QString& filter) {
-  const QStringList parts = filter.split('|');
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString pattern = parts[i + 1];
-    if (pattern == "*.*") pattern = "*";
-    filters << parts[i] + " (" + pattern + ")";
-  }
-  return filters;
+/// Whether `name` is a model for the OBJ command (by its extension).
+bool IsModelName(const QString& name) { return name.endsWith(".obj", Qt::CaseInsensitive); }
+
+/// A file dialog of `parent` for opening or saving with `filters`.
+QFileDialog* FileDialog(QWidget* parent, const char* name, bool save, const QStringList& filters) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setObjectName(name);
+  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setNameFilters(filters);
+  return dialog;
 }
 
 /// The font of the protocol view: Source Code Pro at 13 pixels, bundled
@@ -77,10 +84,11 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   emit doubleClicked();
 }
 
-TForm2::TForm2(QWidget* parent)
-    : QWidget(parent) {
+TForm2::TForm2(QWidget* parent, QSettings* settings)
+    : QWidget(parent), settings_(settings) {
   setWindowTitle("Orthavion - 3D Transformation");
   resize(kClientWidth, kClientHeight);
+  setAcceptDrops(true);
   QFont font("Tahoma");
   font.setPixelSize(11);
   setFont(font);
@@ -100,10 +108,12 @@ TForm2::TForm2(QWidget* parent)
     ToolBar1->addWidget(b);
     return b;
   };
-  ToolButton1 = toolButton("ToolButton1", CalculatorIcon(), "Transformation berechnen");
-  ToolButton3 = toolButton("ToolButton3", TexturedSurfaceIcon(), "Wavefront OBJ-Datei  transformieren");
-  ToolButton2 = toolButton("ToolButton2", PrinterIcon(), "Drucken");
-  ToolButton4 = toolButton("ToolButton4", QuestionMarkIcon(), QString());
+  ToolButton1 =
+      toolButton("ToolButton1", CalculatorIcon(), "Transformation berechnen (F9, Strg+Eingabe)");
+  ToolButton3 =
+      toolButton("ToolButton3", TexturedSurfaceIcon(), "Wavefront OBJ-Datei  transformieren (Strg+T)");
+  ToolButton2 = toolButton("ToolButton2", PrinterIcon(), "Drucken (Strg+P)");
+  ToolButton4 = toolButton("ToolButton4", QuestionMarkIcon(), "Über Orthavion (F1)");
   ToolButton5 =
       toolButton("ToolButton5", AnalysisIcon(), ToQString(orthavion::texts::kAnalysisHint));
   ToolButton5->setEnabled(false);
@@ -140,7 +150,7 @@ TForm2::TForm2(QWidget* parent)
     return b;
   };
   const QString pointHint = "Textdatei PNR NIV X Y Z Auswahl mit Doppelklick";
-  const QString objHint = "Wavefront OBJ Textdatei Auswahl mit Doppeklick";
+  const QString objHint = "Wavefront OBJ Textdatei Auswahl mit Doppelklick";
   Label3 = label("Label3", "Startsystem", 8, 35);
   Editstartsystem = edit("Editstartsystem", 56, pointHint);
   Button1 = button("Button1", 56, "Browse Punktdatei im Startsystem ");
@@ -171,14 +181,36 @@ TForm2::TForm2(QWidget* parent)
   ProgressBar1->setTextVisible(false);
   ProgressBar1->hide();
 
-  OpenDialog1 = new QFileDialog(this);
-  OpenDialog1->setObjectName("OpenDialog1");
-  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  SaveDialog1 = new QFileDialog(this);
-  SaveDialog1->setObjectName("SaveDialog1");
-  SaveDialog1->setFileMode(QFileDialog::AnyFile);
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  const QStringList pointFilters = {ToQString(orthavion::texts::kPointFileFilter),
+                                    ToQString(orthavion::texts::kAllFilesFilter)};
+  const QStringList modelFilters = {ToQString(orthavion::texts::kModelFilter),
+                                    ToQString(orthavion::texts::kAllFilesFilter)};
+  OpenDialog1 = FileDialog(this, "OpenDialog1", false, pointFilters);
+  OpenDialog2 = FileDialog(this, "OpenDialog2", false, pointFilters);
+  OpenDialog3 = FileDialog(this, "OpenDialog3", false, modelFilters);
+  SaveDialog1 = FileDialog(this, "SaveDialog1", true, modelFilters);
+  SaveDialog1->setDefaultSuffix("obj");
+  // Dropped files go to the window, which puts them into their fields.
+  for (TEdit* e : {Editstartsystem, EditZielsystem, EditObj, EditTransobj}) e->setAcceptDrops(false);
+
+  // Keys of the commands; a command's key does nothing while its button is
+  // disabled (while another command runs).
+  auto key = [this](const QKeySequence& sequence, QToolButton* button) {
+    connect(new QShortcut(sequence, this), &QShortcut::activated, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+  };
+  key(Qt::Key_F9, ToolButton1);
+  key(Qt::CTRL | Qt::Key_Return, ToolButton1);
+  key(Qt::CTRL | Qt::Key_Enter, ToolButton1);
+  key(Qt::CTRL | Qt::Key_T, ToolButton3);
+  key(Qt::CTRL | Qt::Key_P, ToolButton2);
+  key(Qt::Key_F1, ToolButton4);
+
+  if (settings_) {
+    const QSize size = settings_->value(kSizeKey).toSize();
+    if (size.isValid()) resize(size.expandedTo(QSize(kClientWidth / 2, kClientHeight / 2)));
+  }
 
   setTabOrder(Editstartsystem, EditZielsystem);
   setTabOrder(EditZielsystem, Button1);
@@ -244,12 +276,49 @@ bool TForm2::event(QEvent* event) {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-  // A run lets events run while it reads the target file; the window must
-  // outlive it.
-  if (running_)
+  // A command runs beside the window's thread; the window must outlive it.
+  if (running_) {
     event->ignore();
-  else
-    QWidget::closeEvent(event);
+    return;
+  }
+  if (settings_) settings_->setValue(kSizeKey, size());
+  QWidget::closeEvent(event);
+}
+
+void TForm2::dragEnterEvent(QDragEnterEvent* event) {
+  if (running_ || !event->mimeData()->hasUrls()) return;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (!url.isLocalFile()) return;
+  event->acceptProposedAction();
+}
+
+void TForm2::dropEvent(QDropEvent* event) {
+  QStringList names;
+  for (const QUrl& url : event->mimeData()->urls()) names << url.toLocalFile();
+  // A single file dropped onto a field goes into that field; otherwise a
+  // model goes into the model field and point files fill the start field,
+  // then the target field.
+  if (names.size() == 1)
+    for (TEdit* field : {Editstartsystem, EditZielsystem, EditObj, EditTransobj})
+      if (field->geometry().contains(event->position().toPoint())) {
+        PlaceFile(*field, names.first());
+        event->acceptProposedAction();
+        return;
+      }
+  QStringList points;
+  for (const QString& name : names) {
+    if (IsModelName(name))
+      PlaceFile(*EditObj, name);
+    else
+      points << name;
+  }
+  if (points.size() == 1 && !Editstartsystem->text().isEmpty() && EditZielsystem->text().isEmpty())
+    PlaceFile(*EditZielsystem, points.first());
+  else if (!points.isEmpty()) {
+    PlaceFile(*Editstartsystem, points.first());
+    if (points.size() > 1) PlaceFile(*EditZielsystem, points[1]);
+  }
+  event->acceptProposedAction();
 }
 
 void TForm2::FormActivate() { orthavion::SetDecimalSeparator('.'); }
@@ -279,19 +348,35 @@ std::optional<QString> TForm2::RunFileDialog(QFileDialog& dialog) {
   return dialog.selectedFiles().first();
 }
 
-void TForm2::ChooseFile(QFileDialog& dialog, const QString& filter, TEdit& field) {
-  dialog.setNameFilters(NameFilters(filter));
-  if (const auto chosen = RunFileDialog(dialog)) {
-    field.setText(*chosen);
-    // The open dialog offers the name last chosen with it the next time.
-    dialog.selectFile(*chosen);
+QString TForm2::DialogFolder(const TEdit& field) const {
+  for (const TEdit* f : std::initializer_list<const TEdit*>{&field, Editstartsystem, EditZielsystem}) {
+    if (f->text().isEmpty()) continue;
+    const QDir folder = QFileInfo(f->text()).absoluteDir();
+    if (folder.exists()) return folder.path();
   }
+  if (settings_) {
+    const QString last = settings_->value(kFolderKey).toString();
+    if (!last.isEmpty() && QDir(last).exists()) return last;
+  }
+  return QDir::currentPath();
 }
 
-void TForm2::Button1Click() { ChooseFile(*OpenDialog1, kPointFilter, *Editstartsystem); }
-void TForm2::Button2Click() { ChooseFile(*OpenDialog1, kPointFilter, *EditZielsystem); }
-void TForm2::Button3Click() { ChooseFile(*OpenDialog1, kObjFilter, *EditObj); }
-void TForm2::Button4Click() { ChooseFile(*SaveDialog1, kObjFilter, *EditTransobj); }
+void TForm2::ChooseFile(QFileDialog& dialog, TEdit& field) {
+  dialog.setDirectory(DialogFolder(field));
+  // The dialog proposes the field's own file, never another field's.
+  dialog.selectFile(field.text().isEmpty() ? QString() : QFileInfo(field.text()).fileName());
+  if (const auto chosen = RunFileDialog(dialog)) PlaceFile(field, *chosen);
+}
+
+void TForm2::PlaceFile(TEdit& field, const QString& name) {
+  field.setText(name);
+  if (settings_) settings_->setValue(kFolderKey, QFileInfo(name).absolutePath());
+}
+
+void TForm2::Button1Click() { ChooseFile(*OpenDialog1, *Editstartsystem); }
+void TForm2::Button2Click() { ChooseFile(*OpenDialog2, *EditZielsystem); }
+void TForm2::Button3Click() { ChooseFile(*OpenDialog3, *EditObj); }
+void TForm2::Button4Click() { ChooseFile(*SaveDialog1, *EditTransobj); }
 
 void TForm2::EditObjChange() {
   // The folder part of the input name, up to and including its last

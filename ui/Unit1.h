@@ -17,6 +17,7 @@
 #include "ui/commandstatus.h"
 
 class QLabel;
+class QSettings;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -41,7 +42,10 @@ protected:
 class TForm2 : public QWidget {
   Q_OBJECT
 public:
-  explicit TForm2(QWidget* parent = nullptr);
+  /// `settings`, when given, keeps the window's size and the folder of the
+  /// last file chosen from one session to the next (nothing else); it must
+  /// outlive the window.
+  explicit TForm2(QWidget* parent = nullptr, QSettings* settings = nullptr);
   ~TForm2() override;
 
   /// The state of the last complete run, the one the commands work on: its
@@ -77,8 +81,11 @@ public:
   TProtocolView* RichEdit1;
   QStatusBar* StatusBar1;
   QProgressBar* ProgressBar1;
-  QFileDialog* OpenDialog1;
-  QFileDialog* SaveDialog1;
+  // One file dialog per field, so that none proposes another field's file.
+  QFileDialog* OpenDialog1;  ///< the start file
+  QFileDialog* OpenDialog2;  ///< the target file
+  QFileDialog* OpenDialog3;  ///< the model
+  QFileDialog* SaveDialog1;  ///< the transformed model
   QPrinter PrintDialog1Printer{QPrinter::HighResolution};  // the printer the print dialog sets up; keeps the user's choices
   TAboutBox* AboutBox = nullptr;
   TAnalysisWindow* AnalysisWindow;
@@ -108,6 +115,8 @@ protected:
   virtual void ShowErrorBox(const QString& text);
 
   bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -122,7 +131,14 @@ private:
   void ShowPlainRunStatistics(const std::optional<orthavion::AdjustmentResult>& statistics,
                               const std::string& failure, const std::string& startFile,
                               const std::string& targetFile, std::time_t runTime);
-  void ChooseFile(QFileDialog& dialog, const QString& filter, TEdit& field);
+  /// Runs `dialog` for `field`: it starts in the folder of the field's file,
+  /// or else of the survey (the start or target file), or else the folder
+  /// last used; the chosen name goes into the field.
+  void ChooseFile(QFileDialog& dialog, TEdit& field);
+  /// The folder a file dialog for `field` starts in (see `ChooseFile`).
+  QString DialogFolder(const TEdit& field) const;
+  /// Puts `name` into `field` and remembers its folder as the last one used.
+  void PlaceFile(TEdit& field, const QString& name);
   /// Runs a command: errors end it and are shown in the message box; the
   /// commands and file controls are disabled while it runs, and the button
   /// "Abbrechen" is enabled. The status bar shows `status.started` first and,
@@ -155,6 +171,7 @@ private:
   /// `separator`, the one before the run. Says which in the status bar.
   void FailRun(orthavion::RunState& run, char separator, bool cancelled);
 
+  QSettings* settings_;         // what is remembered between sessions, or null
   orthavion::RunState state_;  // the last complete run (see State())
   std::string analysisStart_, analysisTarget_;  // the files of the result shown in AnalysisWindow
   QFont protocolFont_;

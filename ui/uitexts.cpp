@@ -66,6 +66,10 @@ const std::string_view kStatusRunCancelledKept =
 const std::string_view kStatusRunCancelledNone =
     "Berechnung abgebrochen: keine Transformation in Kraft";
 
+const std::string_view kPointFileFilter = "Punktdateien PNR NIV X Y Z (*.txt *.TXT *.asc *.ASC)";
+const std::string_view kModelFilter = "Wavefront OBJ (*.obj *.OBJ)";
+const std::string_view kAllFilesFilter = "Alle Dateien (*)";
+
 const std::string_view kCopy = "Kopieren";
 const std::string_view kSelectAll = "Alles markieren";
 

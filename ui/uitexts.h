@@ -36,6 +36,9 @@ extern const std::string_view kStatusRunStarted, kStatusRunDone, kStatusRecomput
 extern const std::string_view kCancel, kCancelHint, kStatusCancelled, kStatusRunCancelledKept,
     kStatusRunCancelledNone;
 
+// The file dialogs' filters: point files, models, every file.
+extern const std::string_view kPointFileFilter, kModelFilter, kAllFilesFilter;
+
 // The protocol view's context menu.
 extern const std::string_view kCopy, kSelectAll;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include "ui/protocolview.h"
 #include <QProgressBar>
@@ -42,7 +43,7 @@ struct ControlRow {
 };
 
 // The controls of the window with position, size, text and hint; the hints'
-// odd blanks and spellings are the window's own.
+// odd blanks are the window's own.
 const ControlRow kControls[] = {
     {"Label3", {8, 35, 0, 0}, "Startsystem", ""},
     {"Editstartsystem", {8, 56, 497, 21}, "", "Textdatei PNR NIV X Y Z Auswahl mit Doppelklick"},
@@ -51,18 +52,18 @@ const ControlRow kControls[] = {
     {"EditZielsystem", {8, 102, 497, 21}, "", "Textdatei PNR NIV X Y Z Auswahl mit Doppelklick"},
     {"Button2", {511, 102, 25, 21}, "...", "Browse Punktdatei im Zielsystem"},
     {"Label4", {8, 129, 0, 0}, "Wavefront Obj-Datei", ""},
-    {"EditObj", {8, 148, 497, 21}, "", "Wavefront OBJ Textdatei Auswahl mit Doppeklick"},
+    {"EditObj", {8, 148, 497, 21}, "", "Wavefront OBJ Textdatei Auswahl mit Doppelklick"},
     {"Button3", {511, 148, 25, 21}, "...", ""},
     {"Label5", {8, 175, 0, 0}, "Transformierte Obj-Datei", ""},
-    {"EditTransobj", {8, 196, 497, 21}, "", "Wavefront OBJ Textdatei Auswahl mit Doppeklick"},
+    {"EditTransobj", {8, 196, 497, 21}, "", "Wavefront OBJ Textdatei Auswahl mit Doppelklick"},
     {"Button4", {511, 196, 25, 21}, "...", ""},
     {"RichEdit1", {3, 223, 801, 314}, "", ""},
     {"StatusBar1", {0, 535, 417, 25}, "", ""},
     {"ProgressBar1", {423, 535, 381, 20}, "", ""},
-    {"ToolButton1", {0, 0, 23, 25}, "", "Transformation berechnen"},
-    {"ToolButton3", {0, 0, 23, 25}, "", "Wavefront OBJ-Datei  transformieren"},
-    {"ToolButton2", {0, 0, 23, 25}, "", "Drucken"},
-    {"ToolButton4", {0, 0, 23, 25}, "", ""},
+    {"ToolButton1", {0, 0, 23, 25}, "", "Transformation berechnen (F9, Strg+Eingabe)"},
+    {"ToolButton3", {0, 0, 23, 25}, "", "Wavefront OBJ-Datei  transformieren (Strg+T)"},
+    {"ToolButton2", {0, 0, 23, 25}, "", "Drucken (Strg+P)"},
+    {"ToolButton4", {0, 0, 23, 25}, "", "Über Orthavion (F1)"},
 };
 
 QString TextOf(QWidget* w) {
@@ -149,24 +150,35 @@ TEST(WindowTest, EditObjChangeProposesTheOutputName) {
   EXPECT_EQ(form.EditTransobj->text(), "/daten/modelle/Transformierte.obj");
 }
 
-TEST(WindowTest, FileDialogsUseTheirFiltersAndRememberTheLastName) {
+TEST(WindowTest, EachFieldHasAFileDialogOfItsOwnThatStartsInTheSurveysFolder) {
   TestDir dir;
   const QString start = QString::fromStdString(dir.write("start.txt", ""));
   const QString target = QString::fromStdString(dir.write("ziel.txt", ""));
+  const QString folder = QString::fromStdString(dir.path());
   TestForm form;
   form.fileAnswers = {start, std::nullopt, target, QString::fromStdString(dir.file("haus.obj"))};
   form.Button1Click();
   EXPECT_EQ(form.Editstartsystem->text(), start);
-  // The second choice's description "*.ASC " offers every file.
-  EXPECT_EQ(form.lastDialogFilters, QStringList({"Punktdatei (P NIV X Y Z) (*.TXT)", "*.ASC (*)"}));
+  const QStringList pointFilters = {"Punktdateien PNR NIV X Y Z (*.txt *.TXT *.asc *.ASC)",
+                                    "Alle Dateien (*)"};
+  EXPECT_EQ(form.lastDialogFilters, pointFilters);
   form.Button2Click();  // cancelled: the field keeps its text
   EXPECT_EQ(form.EditZielsystem->text(), "");
+  // The target's dialog starts in the survey's folder and never proposes
+  // the start file.
+  EXPECT_EQ(form.lastDialogFolder, folder);
+  EXPECT_FALSE(form.lastDialogSelection.contains(start));
   form.Button2Click();
   EXPECT_EQ(form.EditZielsystem->text(), target);
   form.Button3Click();
-  EXPECT_EQ(form.lastDialogFilters, QStringList({"Modell .OBJ (*.OBJ)"}));
-  EXPECT_EQ(form.lastDialogSelection.value(0), target)
-      << "the open dialog offers the name last chosen with it";
+  EXPECT_EQ(form.lastDialogFilters, QStringList({"Wavefront OBJ (*.obj *.OBJ)", "Alle Dateien (*)"}));
+  EXPECT_EQ(form.EditObj->text(), QString::fromStdString(dir.file("haus.obj")));
+  // Each dialog proposes its own field's file the next time.
+  form.fileAnswers = {std::nullopt, std::nullopt};
+  form.Button1Click();
+  EXPECT_EQ(form.lastDialogSelection.value(0), start);
+  form.Button2Click();
+  EXPECT_EQ(form.lastDialogSelection.value(0), target);
 }
 
 TEST(WindowTest, ErrorBoxTextGetsAFullStopAfterCharactersAboveIt) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,8 @@ using testsupport::TestDir;
 /// The window with its modal steps answered by the test.
 class TestForm : public TForm2 {
 public:
+  explicit TestForm(QSettings* settings = nullptr) : TForm2(nullptr, settings) {}
+
   std::deque<std::optional<QString>> fileAnswers;  // one per file dialog
   bool yes = false;                                 // the Yes/No answer
   std::function<void()> duringQuestion;             // done while the question is open
@@ -34,6 +37,7 @@ protected:
   std::optional<QString> RunFileDialog(QFileDialog& dialog) override {
     lastDialogFilters = dialog.nameFilters();
     lastDialogSelection = dialog.selectedFiles();
+    lastDialogFolder = dialog.directory().absolutePath();
     auto answer = fileAnswers.front();
     fileAnswers.pop_front();
     return answer;
@@ -47,6 +51,7 @@ protected:
 
 public:
   QStringList lastDialogFilters, lastDialogSelection;
+  QString lastDialogFolder;
 };
 
 /// The example survey, run once with the calculator, with a small model in

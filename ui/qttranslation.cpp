@@ -1,0 +1,18 @@
+#include "ui/qttranslation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace orthavion {
+
+bool InstallGermanQtTexts(QCoreApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (!translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace orthavion
