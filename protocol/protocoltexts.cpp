@@ -5,4 +5,8 @@ namespace orthavion::texts {
 const std::string_view kProtocolFull = "Fehler beim Einfügen einer Zeile in RichEdit";
 const std::string_view kProtocolFileName = "Trafoprotokoll.txt";
 
+std::string PageNumberText(int page, int pages) {
+  return "Seite " + std::to_string(page) + " von " + std::to_string(pages);
+}
+
 }  // namespace orthavion::texts

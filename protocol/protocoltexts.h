@@ -1,7 +1,9 @@
 #pragma once
-// The protocol's own texts: its error when full and the name of its file.
+// The protocol's own texts: its error when full, the name of its file and
+// the page number of its printout.
 // Written once in protocoltexts.cpp (see base/texts.h).
 
+#include <string>
 #include <string_view>
 
 namespace orthavion::texts {
@@ -10,5 +12,7 @@ namespace orthavion::texts {
 extern const std::string_view kProtocolFull;
 /// "Trafoprotokoll.txt"
 extern const std::string_view kProtocolFileName;
+/// "Seite <page> von <pages>": the number of a printed page, counted from 1.
+std::string PageNumberText(int page, int pages);
 
 }  // namespace orthavion::texts
