@@ -1,5 +1,8 @@
 #include "ui/protocolprinter.h"
 
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,13 +13,6 @@
 
 namespace orthavion {
 
-namespace {
-
-/// The protocol view's 13 pixels at 96 pixels per inch, in whole points.
-constexpr int kPrintPointSize = 10;
-
-}  // namespace
-
 std::string PrintJobStartError(const QPrinter& printer) {
   if (!printer.outputFileName().isEmpty())
     return texts::PrintFileNotCreatedText(printer.outputFileName().toStdString());
@@ -26,9 +22,7 @@ std::string PrintJobStartError(const QPrinter& printer) {
 }
 
 PrinterSurface::PrinterSurface(QPrinter& printer, const QFont& viewFont)
-    : printer_(printer), font_(viewFont) {
-  font_.setPointSize(kPrintPointSize);
-}
+    : printer_(printer), font_(viewFont) {}
 
 int PrinterSurface::PrintableWidth() const { return printer_.width(); }
 int PrinterSurface::PrintableHeight() const { return printer_.height(); }
@@ -41,9 +35,23 @@ void PrinterSurface::SetTransparentTextBackground() {
   painter_.setBackgroundMode(Qt::TransparentMode);
 }
 
-void PrinterSurface::SetProtocolFont() { painter_.setFont(font_); }
+void PrinterSurface::SetProtocolFont(double points) {
+  font_.setPointSizeF(points);
+  painter_.setFont(font_);
+}
+
+int PrinterSurface::TextWidth(std::string_view text) {
+  // Measured in fractions of a unit and rounded up, so a line said to fit
+  // does not end past its room by the rounding.
+  return static_cast<int>(std::ceil(QFontMetricsF(painter_.font(), painter_.device())
+                                        .horizontalAdvance(ToQString(text))));
+}
 
 int PrinterSurface::TextHeight(std::string_view) { return painter_.fontMetrics().height(); }
+
+void PrinterSurface::SetTextColour(TextColour colour) {
+  painter_.setPen(colour == TextColour::Red ? Qt::red : Qt::black);
+}
 
 void PrinterSurface::DrawText(int x, int y, std::string_view text) {
   // Qt places text by its baseline; the layout gives the top left corner.

@@ -27,15 +27,18 @@ std::string PrintJobStartError(const QPrinter& printer);
 /// naming the file or the printer.
 class PrinterSurface final : public DrawingSurface {
 public:
-  /// The protocol font is the family of `viewFont` at 10 points.
+  /// The protocol font is the family of `viewFont`, at the size the layout
+  /// selects.
   PrinterSurface(QPrinter& printer, const QFont& viewFont);
 
   int PrintableWidth() const override;
   int PrintableHeight() const override;
   void BeginJob() override;
   void SetTransparentTextBackground() override;
-  void SetProtocolFont() override;
+  void SetProtocolFont(double points) override;
+  int TextWidth(std::string_view text) override;
   int TextHeight(std::string_view text) override;
+  void SetTextColour(TextColour colour) override;
   void DrawText(int x, int y, std::string_view text) override;
   void NewPage() override;
   void SetBrushBlack() override;
@@ -58,8 +61,9 @@ bool PrintProtocol(QWidget* parent, QPrinter& printer, const Protocol& protocol,
                    const QFont& viewFont);
 
 /// Prints the protocol on `printer` as it is set up, without a dialog, in
-/// the family of `viewFont` (the protocol view's font) at 10 points, through
-/// `PrintLayout` on a `PrinterSurface`. An empty protocol prints nothing.
+/// the family of `viewFont` (the protocol view's font) at 10 points or as
+/// much smaller as the paper needs, through `PrintLayout` on a
+/// `PrinterSurface`. An empty protocol prints nothing.
 /// Throws `Error` when the job cannot start or fails.
 void PrintProtocolTo(QPrinter& printer, const Protocol& protocol, const QFont& viewFont);
 

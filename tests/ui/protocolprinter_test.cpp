@@ -84,7 +84,7 @@ TEST(ProtocolPrinterTest, FontAtPrinterResolutionAndAFullPageInsideTheFrame) {
     printer.setPageSize(QPageSize(paper));
     PrinterSurface surface(printer, kViewFont);
     surface.BeginJob();
-    surface.SetProtocolFont();
+    surface.SetProtocolFont(kProtocolPointSize);
     const int h = surface.TextHeight("Punkt");
     // 10 points at the printer's resolution; the line height of a
     // fixed-pitch font lies between 1 and 1.5 times its size.
