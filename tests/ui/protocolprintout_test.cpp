@@ -21,6 +21,7 @@
 #include "points/runstate.h"
 #include "support/testdir.h"
 #include "ui/Unit1.h"
+#include "ui/protocolview.h"
 #include "ui/protocolprinter.h"
 
 namespace orthavion {
