@@ -257,12 +257,14 @@ TForm2::~TForm2() = default;
 
 void TForm2::resizeEvent(QResizeEvent* event) {
   if (event) QWidget::resizeEvent(event);
-  // The protocol view is tied to all four edges, the status bar to the left
-  // and bottom edges; everything else keeps its place at the top left.
+  // The protocol view is tied to all four edges, the status and progress
+  // bars to the left and bottom edges; everything else keeps its place at
+  // the top left.
   ToolBar1->setGeometry(0, 0, width(), 29);
   RichEdit1->setGeometry(kViewLeft, kViewTop, width() - (kClientWidth - kViewWidth),
                          height() - (kClientHeight - kViewHeight));
   StatusBar1->setGeometry(0, height() - (kClientHeight - kStatusTop), 417, 25);
+  ProgressBar1->move(ProgressBar1->x(), height() - (kClientHeight - kStatusTop));
 }
 
 bool TForm2::event(QEvent* event) {
@@ -458,24 +460,31 @@ void TForm2::ToolButton1Click() {
         const std::time_t runTime = std::time(nullptr);
         const std::string start = LocalName(Editstartsystem->text());
         const std::string target = LocalName(EditZielsystem->text());
-        std::optional<orthavion::AdjustmentResult> statistics;
-        std::string failure;
         Calculate([&](orthavion::RunState& run) {
           orthavion::TransformationRun(run, start, target, [this] { ThrowIfCancelled(); });
-          // The plain run leaves its table reduced to the centroids, and the
-          // statistics need the points as read: so the adjustment runs once
-          // more on the same files, in a state of its own, which leaves the
-          // plain run's protocol, file and transformation untouched. Its
-          // numbers are those of `orthavion-batch START TARGET --json` by
-          // construction. The run is complete and saved: this part is not
-          // cancelled, and a failure here is no failure of the run.
-          orthavion::RunState scratch;
-          try {
-            statistics = orthavion::AdjustmentRun(scratch, start, target, {});
-          } catch (const std::exception& e) {
-            failure = orthavion::CommandErrorText(e);
-          }
         });
+        // The run is complete, in force and in view. The plain run leaves
+        // its table reduced to the centroids, and the statistics need the
+        // points as read: so the adjustment runs once more on the same
+        // files, in a state of its own, which leaves the plain run's
+        // protocol, file and transformation untouched. Its numbers are those
+        // of `orthavion-batch START TARGET --json` by construction. A
+        // failure or cancellation here is no failure of the run.
+        SetStatusText(ToQString(orthavion::texts::kStatusStatisticsStarted));
+        std::optional<orthavion::AdjustmentResult> statistics;
+        std::string failure;
+        try {
+          orthavion::RunOffThread([&] {
+            orthavion::RunState scratch;
+            scratch.protocol.SetListener([this](std::size_t) { ThrowIfCancelled(); });
+            statistics = orthavion::AdjustmentRun(scratch, start, target, {},
+                                                  [this] { ThrowIfCancelled(); });
+          });
+        } catch (const orthavion::CommandCancelled&) {
+          failure = orthavion::texts::kStatisticsCancelled;
+        } catch (const std::exception& e) {
+          failure = orthavion::CommandErrorText(e);
+        }
         ShowPlainRunStatistics(statistics, failure, start, target, runTime);
       },
       {orthavion::texts::kStatusRunStarted, {}, {}});

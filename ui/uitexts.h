@@ -36,6 +36,11 @@ extern const std::string_view kStatusRunStarted, kStatusRunDone, kStatusRecomput
 extern const std::string_view kCancel, kCancelHint, kStatusCancelled, kStatusRunCancelledKept,
     kStatusRunCancelledNone;
 
+// The plain run's statistics for the analysis window, computed once the run
+// is in force: the status meanwhile, and why they are missing when the user
+// ended their computation.
+extern const std::string_view kStatusStatisticsStarted, kStatisticsCancelled;
+
 // The file dialogs' filters: point files, models, every file.
 extern const std::string_view kPointFileFilter, kModelFilter, kAllFilesFilter;
 
