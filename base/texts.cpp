@@ -1,5 +1,8 @@
 #include "base/texts.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace orthavion::texts {
 
 const std::string_view kDivisionByZero = "Gleitkommadivision durch Null";
@@ -39,7 +42,11 @@ const std::string_view kNoTransformation =
     "Keine Transformation vorhanden: bitte zuerst die Transformation berechnen";
 const std::string_view kStatusFileSize = "Dateigröße ermitteln";
 const std::string_view kStatusStream = "Datenstrom wird gelesen, bitte warten";
-const std::string_view kAskShorten = "Koordinaten kürzen?";
+const std::string_view kAskShorten =
+    "Koordinaten kürzen?\n"
+    "Ja zieht von X und Y des transformierten Modells ganze Vielfache von 10000 m ab, damit "
+    "Programme, die mit einfacher Genauigkeit (float) rechnen, die Koordinaten genau "
+    "darstellen; Z und alle anderen Zeilen bleiben unverändert.";
 
 std::string RecordsPleaseWaitText(long long records) {
   return Joined({std::to_string(records), " Datensätze, bitte warten"});
@@ -48,6 +55,15 @@ std::string RecordsPleaseWaitText(long long records) {
 std::string ObjDoneText(long long vertices, long long records) {
   return Joined({"OBJ-Datei transformiert: ", std::to_string(vertices), " Eckpunkte, ",
                  std::to_string(records), " Datensätze"});
+}
+
+std::string ShortenedByText(double x, double y) {
+  const auto removed = [](std::string_view axis, double by) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.0f", std::fabs(by));
+    return Joined({axis, by < 0 ? " + " : " − ", digits});
+  };
+  return Joined({"; Koordinaten gekürzt: ", removed("X", x), ", ", removed("Y", y)});
 }
 
 std::string PointFileDoneText(long long points, long long records) {
@@ -74,6 +90,27 @@ std::string ConcernsLineText(long long line, std::string_view shownName) {
 std::string ConcernsRecordText(long long record, std::string_view shownName) {
   return Joined({"Datensatz ", std::to_string(record), " in ", shownName});
 }
+
+std::string NoFileNameText(std::string_view role) {
+  return Joined({role, ": kein Dateiname angegeben"});
+}
+
+std::string OutputIsInputText(std::string_view shownInput) {
+  return Joined({"Ausgabe und Eingabe sind dieselbe Datei: ", shownInput});
+}
+
+std::string OutputTwiceText(std::string_view shownOutput) {
+  return Joined({"Zwei Ausgaben sind dieselbe Datei: ", shownOutput});
+}
+
+const std::string_view kRoleStartFile = "Startsystem";
+const std::string_view kRoleTargetFile = "Zielsystem";
+const std::string_view kRoleProtocolFile = "Protokolldatei";
+const std::string_view kRoleResultFile = "Ergebnisdatei";
+const std::string_view kRoleReportFile = "HTML-Bericht";
+const std::string_view kRoleProjFile = "PROJ-Datei";
+const std::string_view kRoleCarriedInput = "Eingabedatei";
+const std::string_view kRoleCarriedOutput = "Ausgabedatei";
 
 const std::string_view kOutOfMemory = "Zu wenig Arbeitsspeicher";
 const std::string_view kInternalErrorPrefix = "Interner Programmfehler: ";

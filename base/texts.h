@@ -47,12 +47,17 @@ std::string CannotCreateText(std::string_view shownName, std::string_view reason
 std::string CannotOpenText(std::string_view shownName, std::string_view reason);
 
 // The carrying commands (OBJ model, point file, point cloud): the refusal
-// without a transformation, the status texts and the question.
+// without a transformation, the status texts and the question of the OBJ
+// command, "Koordinaten kürzen?" with a second line that says what Yes does.
 extern const std::string_view kNoTransformation, kStatusFileSize, kStatusStream, kAskShorten;
 /// "<n> Datensätze, bitte warten"
 std::string RecordsPleaseWaitText(long long records);
 /// "OBJ-Datei transformiert: <v> Eckpunkte, <n> Datensätze"
 std::string ObjDoneText(long long vertices, long long records);
+/// Appended to the OBJ command's final status when it shortened the
+/// coordinates: "; Koordinaten gekürzt: X − <x>, Y − <y>", the whole
+/// multiples of 10000 taken off [m] ("X + <|x|>" for a negative one).
+std::string ShortenedByText(double x, double y);
 /// "Punktdatei transformiert: <p> Punkte, <n> Datensätze"
 std::string PointFileDoneText(long long points, long long records);
 /// "Punktwolke transformiert: <p> Punkte, <n> Datensätze"
@@ -67,6 +72,22 @@ std::string NumbersCopiedText(long long lines, long long firstLine);
 std::string ConcernsFileText(std::string_view shownName);
 std::string ConcernsLineText(long long line, std::string_view shownName);
 std::string ConcernsRecordText(long long record, std::string_view shownName);
+/// The second line of a file error whose file has no name (an empty field
+/// or argument): "<role>: kein Dateiname angegeben".
+std::string NoFileNameText(std::string_view role);
+/// The second line of the refusal of an output that is an input of the same
+/// call: "Ausgabe und Eingabe sind dieselbe Datei: <input>".
+std::string OutputIsInputText(std::string_view shownInput);
+/// The second line of the refusal of an output that another output of the
+/// same call names too: "Zwei Ausgaben sind dieselbe Datei: <other output>".
+std::string OutputTwiceText(std::string_view shownOutput);
+
+// What a file is to a command, named by the second line of an error when
+// its name is empty: the point files (as their fields are labelled), the
+// protocol, the outputs of --json, --report and --export-proj, a saved
+// result that is read back, and the input and output of a carrying command.
+extern const std::string_view kRoleStartFile, kRoleTargetFile, kRoleProtocolFile, kRoleResultFile,
+    kRoleReportFile, kRoleProjFile, kRoleCarriedInput, kRoleCarriedOutput;
 
 // Failures outside the system's own errors, caught once per command.
 extern const std::string_view kOutOfMemory, kInternalErrorPrefix;

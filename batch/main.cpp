@@ -31,6 +31,7 @@
 // every control character of a point number, a file name or a result's key
 // as U+FFFD; the protocol file keeps them.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -115,8 +116,11 @@ int CarryFiles(const orthavion::Transformation& transformation, const Arguments&
   orthavion::CommandView view;
   view.status = [](const std::string& text) { PrintLine(stderr, text); };
   view.askShorten = [&a] {
-    std::fprintf(stderr, "%s %s\n", std::string(texts::kAskShorten).c_str(),
-                 std::string(a.shorten ? texts::kYes : texts::kNo).c_str());
+    // The answer follows the question's first line, before what it explains.
+    const std::string_view question = texts::kAskShorten;
+    const std::size_t lf = std::min(question.find('\n'), question.size());
+    PrintLine(stderr, texts::Joined({question.substr(0, lf), " ", a.shorten ? texts::kYes : texts::kNo,
+                                     question.substr(lf)}));
     return a.shorten;
   };
   try {

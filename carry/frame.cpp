@@ -1,6 +1,5 @@
 #include "carry/frame.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -15,18 +14,16 @@ namespace orthavion {
 
 namespace {
 
-/// Where a file command stands, for the second line of its error.
-enum class Stage { Reading, Creating, Carrying, Saving };
+/// Where a file command stands, for the second line of its error; an
+/// output refused because it names the input says so itself.
+enum class Stage { Reading, Creating, Refused, Carrying, Saving };
 
 /// `e`'s text with a second line naming the file (or the record) it
-/// concerns; an empty name (an empty field) adds nothing.
-Error Naming(const Error& e, const std::string& fileName, const std::string& concern) {
-  if (fileName.empty()) return e;
+/// concerns; an empty name (an empty field) is named by the file's `role`.
+Error Naming(const Error& e, const std::string& fileName, std::string_view role,
+             const std::string& concern) {
+  if (fileName.empty()) return ConcerningFile(e, fileName, role);
   return Error(texts::Joined({e.what(), "\n", concern}));
-}
-
-std::string Quoted(const std::string& fileName) {
-  return texts::Joined({"„", FullFileNameText(fileName), "“"});
 }
 
 }  // namespace
@@ -43,7 +40,7 @@ void CarryFile(const std::string& inFile, const std::string& outFile, const Comm
   // Opened once: a pipe can be read only once, and a file counted by one
   // name and read by another might not be the same.
   const int fd = TryOpenForReading(inFile);
-  if (fd < 0) RaiseCannotOpen(inFile, -fd);
+  if (fd < 0) NamingFile(inFile, texts::kRoleCarriedInput, [&] { RaiseCannotOpen(inFile, -fd); });
   std::unique_ptr<TextFileReader> lines;
   std::unique_ptr<BlockReader> blocks;
   if (sequential) {
@@ -67,7 +64,11 @@ void CarryFile(const std::string& inFile, const std::string& outFile, const Comm
     // Replacing the input by the output would destroy it, whichever name or
     // link the output is given.
     std::error_code ec;
-    if (std::filesystem::equivalent(inFile, outFile, ec)) RaiseIoError(EACCES);
+    if (std::filesystem::equivalent(inFile, outFile, ec)) {
+      stage = Stage::Refused;
+      throw Error(texts::Joined({texts::kAccessDenied, "\n",
+                                 texts::OutputIsInputText(QuotedFileNameText(inFile))}));
+    }
     if (const int err = out.Create(outFile)) RaiseIoError(err);
 
     stage = Stage::Carrying;
@@ -78,15 +79,19 @@ void CarryFile(const std::string& inFile, const std::string& outFile, const Comm
     if (const int err = out.Replace()) RaiseIoError(err);
     status(done);
   } catch (const Error& e) {
+    if (stage == Stage::Refused) throw;
     const bool readFailed = (blocks && blocks->Failed()) || (lines && lines->Failed());
     const bool outputFault = !readFailed && (stage == Stage::Creating || stage == Stage::Saving || out.Failed());
-    if (outputFault) throw Naming(e, outFile, texts::ConcernsFileText(Quoted(outFile)));
+    if (outputFault)
+      throw Naming(e, outFile, texts::kRoleCarriedOutput,
+                   texts::ConcernsFileText(QuotedFileNameText(outFile)));
     // Before the first record: the input's header, or the input as a whole.
     if (stage == Stage::Reading || readFailed || carried.records == 0)
-      throw Naming(e, inFile, texts::ConcernsFileText(Quoted(inFile)));
-    throw Naming(e, inFile,
-                 fixedRecords ? texts::ConcernsRecordText(carried.records, Quoted(inFile))
-                              : texts::ConcernsLineText(carried.records, Quoted(inFile)));
+      throw Naming(e, inFile, texts::kRoleCarriedInput,
+                   texts::ConcernsFileText(QuotedFileNameText(inFile)));
+    throw Naming(e, inFile, texts::kRoleCarriedInput,
+                 fixedRecords ? texts::ConcernsRecordText(carried.records, QuotedFileNameText(inFile))
+                              : texts::ConcernsLineText(carried.records, QuotedFileNameText(inFile)));
   }
 }
 

@@ -50,7 +50,9 @@ using CarryStep = std::function<std::string(OpenedFiles& files)>;
 /// (0, n); for a pipe, which can be read only once, status "Datenstrom wird
 /// gelesen, bitte warten" and the progress (0, 0) while the length is
 /// unknown; refuses an output that names the input (also through a link)
-/// with "Dateizugriff verweigert", creates the output beside its name; then
+/// with "Dateizugriff verweigert" and the second line "Ausgabe und Eingabe
+/// sind dieselbe Datei: „<full input name>“", creates the output beside its
+/// name; then
 /// `carry`; then the output is flushed, forced to the disk and renamed over
 /// its name, and `carry`'s text becomes the status. On any error the output
 /// is removed and an earlier file of its name stays as it was.
@@ -58,8 +60,10 @@ using CarryStep = std::function<std::string(OpenedFiles& files)>;
 /// Errors keep the system's text on their first line and name what they
 /// concern on a second: "Datei: „<full name>“" of the input or the output,
 /// or "Zeile <n> in „<full name>“" ("Datensatz <n>" for fixed-size records)
-/// for a record that cannot be carried. An input that cannot be opened is
-/// "Datei <full name> kann nicht geöffnet werden. <reason>".
+/// for a record that cannot be carried; a file without a name (an empty
+/// field) is "Eingabedatei: kein Dateiname angegeben" ("Ausgabedatei: ..."
+/// for the output). An input that cannot be opened is "Datei <full name>
+/// kann nicht geöffnet werden. <reason>".
 void CarryFile(const std::string& inFile, const std::string& outFile, const CommandView& view,
                const RecordCount& count, bool sequential, const CarryStep& carry);
 

@@ -1,5 +1,6 @@
 #include "carry/obj.h"
 
+#include <array>
 #include <string_view>
 
 #include "base/fpcheck.h"
@@ -91,7 +92,10 @@ void TransformObj(const Transformation& transformation, const std::string& inFil
     } else {
       CarryRecords(files, format, shape);
     }
-    return texts::ObjDoneText(files.carried.rewritten, files.carried.records);
+    const std::string done = texts::ObjDoneText(files.carried.rewritten, files.carried.records);
+    if (!shorten) return done;
+    const std::array<double, 2> by = transformation.ShortenedBy();
+    return done + texts::ShortenedByText(by[0], by[1]);
   });
 }
 

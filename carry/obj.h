@@ -25,7 +25,8 @@ namespace orthavion {
 /// the file) and written with CR LF; an empty file gives an empty file, and
 /// a UTF-8 byte-order mark at the start is copied and no part of the first
 /// line. Last, the status "OBJ-Datei transformiert: <v> Eckpunkte, <lines>
-/// Datensätze".
+/// Datensätze", after Yes followed by "; Koordinaten gekürzt: X − <x>, Y −
+/// <y>", the multiples of 10000 taken off.
 ///
 /// The output is written into a temporary file beside it, which replaces
 /// `outFile` only when the whole model is written; on any error it is

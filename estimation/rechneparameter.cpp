@@ -1,6 +1,7 @@
 #include "estimation/rechneparameter.h"
 
 #include "base/decimalseparator.h"
+#include "estimation/controlcount.h"
 #include "estimation/estimate.h"
 
 namespace orthavion {
@@ -8,8 +9,12 @@ namespace orthavion {
 void RechneParameter(RunState& state) {
   state.transformation.reset();
   ProtocolWriter out(state.protocol, DecimalSeparator());
-  Estimate(state.P, Model::Similarity7, out,
-           [&state](const Transformation& t) { state.transformation = t; });
+  try {
+    Estimate(state.P, Model::Similarity7, out,
+             [&state](const Transformation& t) { state.transformation = t; });
+  } catch (const Error& e) {
+    throw WithCountableCause(e, state.P, Model::Similarity7);
+  }
 }
 
 }  // namespace orthavion

@@ -8,7 +8,8 @@ namespace orthavion {
 /// estimated from the points `state.P` as read (`Estimate`), every line
 /// appended to the state's protocol with the calling thread's decimal
 /// separator as the reading left it. The parameters are in force once they
-/// are complete.
+/// are complete. An error names its cause on a second line when a count of
+/// the control points tells it (`WithCountableCause`).
 void RechneParameter(RunState& state);
 
 }  // namespace orthavion

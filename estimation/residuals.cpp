@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/fpcheck.h"
+#include "estimation/controlcount.h"
 
 namespace orthavion {
 
@@ -45,7 +46,7 @@ void ListResiduals(const PointTable& P, const Transformation& t, ProtocolWriter&
   }
   // With fewer parameters two points would leave degrees of freedom, but
   // the run needs three control points whatever the model.
-  if (t.model != Model::Similarity7 && k < 3) RaiseFpInvalid();
+  if (t.model != Model::Similarity7 && k < kMinimumControlPoints) RaiseFpInvalid();
   const std::int32_t f = 3 * k - ModelParameters(t.model);
   // The redundancy figure is evaluated left to right: f / 3, then times k.
   const double Red = static_cast<double>(f) / 3 * k;

@@ -1,5 +1,7 @@
 #include "export/projexport.h"
 
+#include "base/texts.h"
+
 namespace orthavion {
 
 ProjStrings ProjStringsOf(const Transformation& t) {
@@ -11,7 +13,8 @@ ProjStrings ProjStringsOf(const Transformation& t) {
 OutputFile ProjStringFile(const AdjustmentResult& result, const std::string& fileName) {
   return {fileName, [&result](const std::function<void(std::string_view)>& sink) {
             sink(ProjStringsOf(result.transformation).forward + "\n");
-          }};
+          },
+          texts::kRoleProjFile};
 }
 
 }  // namespace orthavion

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -163,14 +164,31 @@ struct Reports {
   std::vector<std::pair<std::int64_t, std::int64_t>> progress;
 };
 
+/// What the final status adds when the command shortened the coordinates:
+/// "; Koordinaten gekürzt: X − <m>, Y − <m>", the multiples of 10000 that
+/// the target centroid's X and Y hold ("+ <|m|>" for a negative one).
+inline std::string ShortenedSuffix(const orthavion::RunState& state, bool shorten) {
+  if (!shorten) return {};
+  const orthavion::Vec3& c = state.TransformationInForce().targetCentroid;
+  std::string suffix = "; Koordinaten gekürzt: ";
+  for (int i = 0; i < 2; ++i) {
+    const double m = 10000.0 * std::trunc(c[i] / 10000.0);
+    char digits[40];
+    std::snprintf(digits, sizeof digits, "%.0f", std::fabs(m));
+    suffix += std::string(i == 0 ? "X" : ", Y") + (m < 0 ? " + " : " − ") + digits;
+  }
+  return suffix;
+}
+
 /// The status texts and progress reports of a command that transformed
-/// `records` of which `vertices` are vertex records, in a file of `lineFeeds` LF bytes.
+/// `records` of which `vertices` are vertex records, in a file of `lineFeeds` LF bytes;
+/// `shortened` is what the final status adds (`ShortenedSuffix`).
 inline std::string CheckReports(const Reports& r, std::size_t lineFeeds, std::size_t vertices,
-                                std::size_t records) {
+                                std::size_t records, const std::string& shortened) {
   const std::vector<std::string> want = {
       "Dateigröße ermitteln", std::to_string(lineFeeds) + " Datensätze, bitte warten",
       "OBJ-Datei transformiert: " + std::to_string(vertices) + " Eckpunkte, " +
-          std::to_string(records) + " Datensätze"};
+          std::to_string(records) + " Datensätze" + shortened};
   if (r.status != want)
     return "the status texts are not " + Shown(want[1]) + " and " + Shown(want[2]);
   const auto maximum = static_cast<std::int64_t>(lineFeeds);
@@ -286,7 +304,7 @@ inline Outcome CheckObj(const std::filesystem::path& folder, const orthavion::Ru
   }
   return finish(detail::CheckReports(
       reports, static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')), vertices,
-      records.size()));
+      records.size(), detail::ShortenedSuffix(state, shorten)));
 }
 
 namespace detail {

@@ -48,14 +48,37 @@ inline bool IsPointLineErrorText(std::string_view text) {
   return false;
 }
 
+/// True when `text` counts the control points of a failed estimation:
+/// "<n> Passpunkte" ("1 Passpunkt"), optionally " (<k> ausgeschlossen)",
+/// then ", mindestens <m> nötig" or " auf einer Geraden, mindestens <m>
+/// nicht auf einer Geraden nötig".
+inline bool IsCountedCauseText(std::string_view text) {
+  const auto number = [&text] {
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    text.remove_prefix(digits);
+    return digits > 0;
+  };
+  const auto take = [&text](std::string_view word) {
+    if (!text.starts_with(word)) return false;
+    text.remove_prefix(word.size());
+    return true;
+  };
+  if (!number() || !(take(" Passpunkte") || take(" Passpunkt"))) return false;
+  if (take(" (") && !(number() && take(" ausgeschlossen)"))) return false;
+  const bool onALine = take(" auf einer Geraden");
+  if (!take(", mindestens ") || !number()) return false;
+  return text == (onALine ? " nicht auf einer Geraden nötig" : " nötig");
+}
+
 /// True when `text` is one of the system's error texts, with which every
 /// failed command must end: the floating-point errors, the I/O errors, the
 /// full protocol, the failed save, the messages that name a file that
 /// cannot be created or opened (their name and reason vary), those that
-/// name a point-file line that is no record; and a carried
-/// file's error may name on a second line the file ("Datei: „<name>“") or
-/// the record ("Zeile <n> in „<name>“", "Datensatz <n> in „<name>“") it
-/// concerns.
+/// name a point-file line that is no record. A second line may name the
+/// file ("Datei: „<name>“") or the record ("Zeile <n> in „<name>“",
+/// "Datensatz <n> in „<name>“") the error concerns, the role of a file
+/// without a name ("Startsystem: kein Dateiname angegeben"), or the count
+/// of control points of a failed estimation.
 inline bool IsSystemErrorText(std::string_view text) {
   if (const std::size_t lf = text.find('\n'); lf != std::string_view::npos) {
     const std::string_view concern = text.substr(lf + 1);
@@ -70,7 +93,10 @@ inline bool IsSystemErrorText(std::string_view text) {
              quotedName(rest.substr(digits + 4));
     };
     const bool named = (concern.starts_with("Datei: ") && quotedName(concern.substr(7))) ||
-                       numbered("Zeile ") || numbered("Datensatz ");
+                       numbered("Zeile ") || numbered("Datensatz ") ||
+                       (concern.ends_with(": kein Dateiname angegeben") &&
+                        concern.find('\n') == std::string_view::npos) ||
+                       IsCountedCauseText(concern);
     return named && IsSystemErrorText(text.substr(0, lf));
   }
   if (IsPointLineErrorText(text)) return true;

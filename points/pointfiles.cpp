@@ -6,8 +6,10 @@
 
 #include "base/error.h"
 #include "base/fpcheck.h"
+#include "base/texts.h"
 #include "points/pointstexts.h"
 #include "text/codepage.h"
+#include "text/fileerror.h"
 #include "text/numformat.h"
 #include "text/textfile.h"
 #include "text/tokenizer.h"
@@ -58,11 +60,15 @@ struct Record {
 /// and the field.
 class PointFile {
 public:
-  /// Opens the file, then appends `title` with the file name and the column
-  /// titles to the protocol.
-  PointFile(Protocol& protocol, const std::string& fileName, std::string_view title)
-      : file_(fileName), shownName_(FileNameText(fileName)) {
-    protocol.Add(std::string(title) + shownName_);
+  /// Opens the file, then appends "<role>: " with the file name and the
+  /// column titles to the protocol. An error of the file itself (opening or
+  /// reading it) names it on a second line, by `role` when it has no name.
+  PointFile(Protocol& protocol, const std::string& fileName, std::string_view role)
+      : fileName_(fileName),
+        role_(role),
+        file_(NamingFile(fileName, role, [&fileName] { return OpenTextFile(fileName); })),
+        shownName_(FileNameText(fileName)) {
+    protocol.Add(texts::Joined({role, ": ", shownName_}));
     protocol.Add(kPointHeader);
   }
 
@@ -71,8 +77,8 @@ public:
 
   /// Reads the next line; false when the file has none left.
   bool ReadLine() {
-    if (file_.AtEnd()) return false;
-    file_.ReadLine(raw_);
+    if (NamingFile(fileName_, role_, [this] { return file_.AtEnd(); })) return false;
+    NamingFile(fileName_, role_, [this] { file_.ReadLine(raw_); });
     ++line_;
     return true;
   }
@@ -120,6 +126,8 @@ private:
     throw Error(texts::NotANumberText(line_, shownName_, Shortened(field)));
   }
 
+  std::string fileName_;
+  std::string_view role_;
   TextFileReader file_;
   std::string shownName_;
   std::string raw_, decoded_;
@@ -164,7 +172,7 @@ void AddListing(Protocol& protocol, std::string& line, const std::string& nr, st
 
 void LiesStartsystem(RunState& state, const std::string& fileName) {
   state.pointFileNotes.clear();
-  PointFile file(state.protocol, fileName, "Startsystem: ");
+  PointFile file(state.protocol, fileName, texts::kRoleStartFile);
   state.P.ResetToCentroid();
   RepeatedNumbers repeated;
   Record r;
@@ -189,7 +197,7 @@ void LiesStartsystem(RunState& state, const std::string& fileName) {
 
 void LiesZielsystem(RunState& state, const std::string& fileName,
                     const ProcessEvents& processEvents) {
-  PointFile file(state.protocol, fileName, "Zielsystem: ");
+  PointFile file(state.protocol, fileName, texts::kRoleTargetFile);
   RepeatedNumbers repeated;
   Record r;
   std::string line;

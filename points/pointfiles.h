@@ -26,7 +26,9 @@ inline constexpr const char* kPointHeader = "Punktnummer            X           
 /// protocol, cuts the point table back to its centroid record, stores every
 /// record's start coordinates and lists each record. A file that cannot be
 /// opened ends the run with an I/O error before the protocol or the table
-/// are touched.
+/// are touched. The errors of opening or reading a point file name it on a
+/// second line, "Datei: „<full name>“", or "Startsystem: kein Dateiname
+/// angegeben" ("Zielsystem: ...") for an empty name (`ConcerningFile`).
 void LiesStartsystem(RunState& state, const std::string& fileName);
 
 /// Reads the target-system point file: appends "Zielsystem: <name>" and the

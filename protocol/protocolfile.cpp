@@ -26,7 +26,8 @@ OutputFile ProtocolOutput(const Protocol& protocol, const std::string& fileName)
               bytes += "\r\n";
               sink(bytes);
             }
-          }};
+          },
+          texts::kRoleProtocolFile};
 }
 
 }  // namespace

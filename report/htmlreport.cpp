@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "base/error.h"
+#include "base/texts.h"
 #include "report/reporttexts.h"
 #include "statistics/statisticstexts.h"
 #include "export/projexport.h"
@@ -296,7 +297,8 @@ OutputFile HtmlReportFile(const AdjustmentResult& result, std::string runTime,
   return {fileName, [&result, runTime = std::move(runTime)](
                         const std::function<void(std::string_view)>& sink) {
             sink(HtmlReport(result, runTime));
-          }};
+          },
+          texts::kRoleReportFile};
 }
 
 }  // namespace orthavion

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/fpcheck.h"
+#include "base/texts.h"
 #include "export/projexport.h"
 #include "transformation/model.h"
 
@@ -135,7 +136,8 @@ void WriteResultJson(const AdjustmentResult& result,
 OutputFile ResultJsonFile(const AdjustmentResult& result, const std::string& fileName) {
   return {fileName, [&result](const std::function<void(std::string_view)>& sink) {
             WriteResultJson(result, sink);
-          }};
+          },
+          texts::kRoleResultFile};
 }
 
 }  // namespace orthavion

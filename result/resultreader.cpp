@@ -280,11 +280,16 @@ Transformation ParseWith(const Parse& parse) {
   return FromFields(fields);
 }
 
-/// An open file read a block at a time, as the input iterator the parser
-/// reads from; closes the file when it is destroyed.
+/// A result file read a block at a time, as the input iterator the parser
+/// reads from; closes the file when it is destroyed. An error in opening or
+/// reading it names the file on a second line.
 class FileBytes {
 public:
-  explicit FileBytes(int fd) : fd_(fd), buffer_(kBlock) {}
+  explicit FileBytes(const std::string& fileName)
+      : fileName_(fileName),
+        fd_(NamingFile(fileName, texts::kRoleResultFile,
+                       [&fileName] { return OpenRegularFile(fileName); })),
+        buffer_(kBlock) {}
   ~FileBytes() { ::close(fd_); }
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
@@ -331,12 +336,16 @@ private:
     do {
       got = ::read(fd_, buffer_.data(), buffer_.size());
     } while (got < 0 && errno == EINTR);
-    if (got < 0) RaiseIoError(errno);
+    if (got < 0) {
+      const int err = errno;
+      NamingFile(fileName_, texts::kRoleResultFile, [err] { RaiseIoError(err); });
+    }
     pos_ = 0;
     end_ = static_cast<std::size_t>(got);
     return end_ > 0;
   }
 
+  const std::string& fileName_;
   int fd_;
   std::vector<char> buffer_;
   std::size_t pos_ = 0, end_ = 0;
@@ -349,7 +358,7 @@ Transformation ParseResultTransformation(std::string_view text) {
 }
 
 Transformation ReadResultTransformation(const std::string& fileName) {
-  FileBytes bytes(OpenRegularFile(fileName));
+  FileBytes bytes(fileName);
   return ParseWith([&bytes](ResultHandler& handler) {
     json::sax_parse(bytes.begin(), bytes.end(), &handler);
   });

@@ -6,6 +6,7 @@
 
 #include "base/decimalseparator.h"
 #include "base/fpcheck.h"
+#include "estimation/controlcount.h"
 #include "estimation/estimate.h"
 #include "estimation/residuals.h"
 #include "points/pointfiles.h"
@@ -76,12 +77,13 @@ bool ChangesEstimate(const AdjustmentOptions& options) {
   return options.model != Model::Similarity7 || !options.exclude.empty() || options.snooping;
 }
 
-AdjustmentResult Adjust(const PointTable& read, const AdjustmentOptions& options,
-                        ProtocolWriter& out, const ParametersDone& done) {
-  PointTable P = read;
-  std::vector<std::int32_t> excluded = ExcludedEntries(P, options.exclude);
-  for (const std::int32_t i : excluded) Exclude(P, i);
+namespace {
 
+/// `Adjust` once the points `excluded` are left out of `P`; snooping leaves
+/// out more of them.
+AdjustmentResult AdjustWithout(PointTable& P, std::vector<std::int32_t> excluded,
+                               const AdjustmentOptions& options, ProtocolWriter& out,
+                               const ParametersDone& done) {
   std::vector<SnoopingStep> steps;
   if (options.snooping) {
     // Each iteration is estimated quietly; only the final estimate is
@@ -113,6 +115,20 @@ AdjustmentResult Adjust(const PointTable& read, const AdjustmentOptions& options
   if (options.snooping) AddSnooping(out, result);
   if (options.statistics) AddStatistics(out, result);
   return result;
+}
+
+}  // namespace
+
+AdjustmentResult Adjust(const PointTable& read, const AdjustmentOptions& options,
+                        ProtocolWriter& out, const ParametersDone& done) {
+  PointTable P = read;
+  std::vector<std::int32_t> excluded = ExcludedEntries(P, options.exclude);
+  for (const std::int32_t i : excluded) Exclude(P, i);
+  try {
+    return AdjustWithout(P, std::move(excluded), options, out, done);
+  } catch (const Error& e) {
+    throw WithCountableCause(e, P, options.model);
+  }
 }
 
 AdjustmentResult AdjustmentRun(RunState& state, const std::string& startFile,

@@ -50,7 +50,9 @@ bool ChangesEstimate(const AdjustmentOptions& options);
 /// and, with `statistics`, the statistics sections. Without options the
 /// lines are the plain run's, line for line. The result's file names are
 /// left empty. An excluded point that is no control point, or one excluded
-/// twice: `OptionError` naming it, before any line.
+/// twice: `OptionError` naming it, before any line. An error of the
+/// estimation names its cause on a second line when a count of the control
+/// points tells it (`WithCountableCause`).
 AdjustmentResult Adjust(const PointTable& read, const AdjustmentOptions& options,
                         ProtocolWriter& out, const ParametersDone& done = {});
 

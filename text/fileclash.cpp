@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/texts.h"
+#include "text/fileerror.h"
 
 namespace orthavion {
 
@@ -37,15 +38,25 @@ std::optional<FileIdentity> IdentityOf(const std::string& fileName) {
 
 void RefuseFileClashes(const std::vector<std::string>& inputs,
                        const std::vector<std::string>& outputs) {
-  std::vector<FileIdentity> taken;
+  struct Taken {
+    FileIdentity id;
+    const std::string* name;
+    bool input;
+  };
+  std::vector<Taken> taken;
   for (const std::string& in : inputs)
-    if (const std::optional<FileIdentity> id = IdentityOf(in)) taken.push_back(*id);
+    if (const std::optional<FileIdentity> id = IdentityOf(in)) taken.push_back({*id, &in, true});
   for (const std::string& out : outputs) {
     const std::optional<FileIdentity> id = IdentityOf(out);
     if (!id) continue;
-    for (const FileIdentity& other : taken)
-      if (other == *id) throw Error(texts::AccessDeniedText(out));
-    taken.push_back(*id);
+    for (const Taken& other : taken) {
+      if (other.id != *id) continue;
+      const std::string shown = QuotedFileNameText(*other.name);
+      throw Error(texts::Joined({texts::AccessDeniedText(out), "\n",
+                                 other.input ? texts::OutputIsInputText(shown)
+                                             : texts::OutputTwiceText(shown)}));
+    }
+    taken.push_back({*id, &out, false});
   }
 }
 

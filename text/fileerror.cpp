@@ -82,6 +82,17 @@ std::string FullFileNameText(const std::string& fileName) {
   return FileNameText(ec ? fileName : full.lexically_normal().string());
 }
 
+std::string QuotedFileNameText(const std::string& fileName) {
+  return texts::Joined({"„", FullFileNameText(fileName), "“"});
+}
+
+Error ConcerningFile(const Error& e, const std::string& fileName, std::string_view role) {
+  const std::string_view text = e.what();
+  if (fileName.empty()) return Error(texts::Joined({text, "\n", texts::NoFileNameText(role)}));
+  if (text.find(FullFileNameText(fileName)) != std::string_view::npos) return e;
+  return Error(texts::Joined({text, "\n", texts::ConcernsFileText(QuotedFileNameText(fileName))}));
+}
+
 void RaiseCannotOpen(const std::string& fileName, int err) {
   throw Error(texts::CannotOpenText(FullFileNameText(fileName),
                                     OsReasonText(RefineOpenError(fileName, err))));

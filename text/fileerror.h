@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <string_view>
+
+#include "base/error.h"
 
 namespace orthavion {
 
@@ -28,6 +31,29 @@ int RefineOpenError(const std::string& fileName, int err);
 /// The name of a file as the messages that name it show it: the absolute,
 /// normalised path (the name as given when it has none), as text.
 std::string FullFileNameText(const std::string& fileName);
+
+/// The full name of a file in the quotes of the messages' second lines:
+/// "„<full name>“".
+std::string QuotedFileNameText(const std::string& fileName);
+
+/// `e` with a second line that names the file `fileName` it concerns:
+/// "Datei: „<full name>“", or "<role>: kein Dateiname angegeben" for an
+/// empty name, `role` saying which file of the call it is ("Startsystem").
+/// A text that names the file by its full name already (a file that cannot
+/// be opened or created) stays as it is.
+Error ConcerningFile(const Error& e, const std::string& fileName, std::string_view role);
+
+/// What `step` returns; an `Error` it throws is thrown again as
+/// `ConcerningFile` makes it. For the steps that open, read or write the
+/// file, not for the checks of its content, whose errors name it their way.
+template <typename Step>
+auto NamingFile(const std::string& fileName, std::string_view role, const Step& step) {
+  try {
+    return step();
+  } catch (const Error& e) {
+    throw ConcerningFile(e, fileName, role);
+  }
+}
 
 /// Throws `Error` "Datei <full name> kann nicht geöffnet werden. <reason>"
 /// for a failed open of `fileName` with error number `err` (refined).

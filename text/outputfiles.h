@@ -13,6 +13,9 @@ namespace orthavion {
 struct OutputFile {
   std::string name;
   std::function<void(const std::function<void(std::string_view)>& sink)> content;
+  /// What the file is to the run ("Protokolldatei"), named by an error when
+  /// `name` is empty.
+  std::string_view role;
 };
 
 /// Saves `files` so that an error leaves every one of them as it was: each
@@ -21,8 +24,10 @@ struct OutputFile {
 /// order, one right after the other with interrupts held, so that an
 /// interrupt never leaves some renamed and others not (only a kill or a
 /// power failure in those few system calls can). Throws `Error` "Datei
-/// "<name>" kann nicht erstellt werden. <reason>" when a file cannot be
-/// created, "Stream konnte nicht gespeichert werden" when writing fails.
+/// "<full name>" kann nicht erstellt werden. <reason>" when a file cannot be
+/// created, "Stream konnte nicht gespeichert werden" when writing fails,
+/// the latter with the second line "Datei: „<full name>“"; a file without a
+/// name is named by its role on the second line (`ConcerningFile`).
 void SaveOutputFiles(const std::vector<OutputFile>& files);
 
 }  // namespace orthavion

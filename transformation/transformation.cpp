@@ -10,15 +10,15 @@ namespace orthavion {
 
 namespace {
 
-/// `c` less the whole multiples of 10000 it holds: c − 10000·trunc(c/10000),
-/// the quotient truncated toward zero to a 64-bit integer. A quotient beyond
-/// the 64-bit range is an invalid operation, as the conversion of the
-/// hardware reports it.
-double LessWholeTenThousands(double c) {
+/// The whole multiples of 10000 that `c` holds: 10000·trunc(c/10000), the
+/// quotient truncated toward zero to a 64-bit integer. A quotient beyond the
+/// 64-bit range is an invalid operation, as the conversion of the hardware
+/// reports it.
+double WholeTenThousands(double c) {
   const double q = c / 10000.0;
   if (!(q >= -9223372036854775808.0 && q < 9223372036854775808.0)) RaiseFpInvalid();
   const auto whole = static_cast<std::int64_t>(q);
-  return c - 10000.0 * static_cast<double>(whole);
+  return 10000.0 * static_cast<double>(whole);
 }
 
 }  // namespace
@@ -55,10 +55,15 @@ AffineParameters Transformation::Affine() const {
   return p;
 }
 
+std::array<double, 2> Transformation::ShortenedBy() const {
+  return {WholeTenThousands(targetCentroid[0]), WholeTenThousands(targetCentroid[1])};
+}
+
 Transformation Transformation::Shortened() const {
+  const std::array<double, 2> by = ShortenedBy();
   Transformation t = *this;
-  t.targetCentroid[0] = LessWholeTenThousands(targetCentroid[0]);
-  t.targetCentroid[1] = LessWholeTenThousands(targetCentroid[1]);
+  t.targetCentroid[0] = targetCentroid[0] - by[0];
+  t.targetCentroid[1] = targetCentroid[1] - by[1];
   return t;
 }
 

@@ -73,6 +73,11 @@ struct Transformation {
   /// national-grid coordinates small. Throws `Error` "Ungültige
   /// Gleitkommaoperation" for a centroid too large to shorten in 64 bits.
   Transformation Shortened() const;
+
+  /// What `Shortened` takes off X and Y: the whole multiples of 10000 that
+  /// the target centroid's X and Y hold [m], in that order. Throws as
+  /// `Shortened` does.
+  std::array<double, 2> ShortenedBy() const;
 };
 
 }  // namespace orthavion

@@ -326,11 +326,16 @@ void TForm2::dropEvent(QDropEvent* event) {
 void TForm2::FormActivate() { orthavion::SetDecimalSeparator('.'); }
 
 QString TForm2::ErrorBoxText(const QString& text) {
-  if (!text.isEmpty()) {
-    const uint last = text.back().isLowSurrogate() && text.size() > 1
-                          ? QChar::surrogateToUcs4(text[text.size() - 2], text.back())
-                          : text.back().unicode();
-    if (last > uint('.')) return text + ".";
+  // The rule concerns the system's text, the first line; a second line,
+  // naming what the error concerns, is shown as it is.
+  const qsizetype lf = text.indexOf('\n');
+  const QString first = lf < 0 ? text : text.left(lf);
+  const QString rest = lf < 0 ? QString() : text.mid(lf);
+  if (!first.isEmpty()) {
+    const uint last = first.back().isLowSurrogate() && first.size() > 1
+                          ? QChar::surrogateToUcs4(first[first.size() - 2], first.back())
+                          : first.back().unicode();
+    if (last > uint('.')) return first + "." + rest;
   }
   return text;
 }

@@ -66,8 +66,9 @@ public:
   void OpenFiles(const QStringList& names);
 
   /// The error message box: stop icon, OK, the program's name as title; a
-  /// "." is appended when the text's last character has a code greater than
-  /// that of ".".
+  /// "." is appended when the last character of the text's first line has a
+  /// code greater than that of "."; a second line (what the error concerns)
+  /// follows as it is.
   static QString ErrorBoxText(const QString& text);
 
   // Controls, named as the system names them.

@@ -213,7 +213,7 @@ TEST(ApplyFailureTest, AHostileResultOrAnOutputThatIsTheInputWritesNothing) {
 
   r = RunBatch(s.dir, "--apply missing.json --xyz model.obj x.xyz");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Datei nicht gefunden\n");
+  EXPECT_EQ(r.err, "Datei nicht gefunden\nDatei: „" + s.dir.file("missing.json") + "“\n");
   EXPECT_FALSE(fs::exists(s.dir.file("x.xyz")));
 
   const std::string cloud = ReadBytes(s.dir.file("startsystem.txt"));

@@ -64,7 +64,7 @@ TEST(BatchTest, AFailedRunPrintsWhatItWroteAndTheErrorAndExitsWithOne) {
   dir.write("s.txt", "A 0 1 2 3\n");
   const testsupport::BatchResult r = RunBatch(dir, "s.txt missing.txt");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Datei nicht gefunden\n");
+  EXPECT_EQ(r.err, "Datei nicht gefunden\nDatei: „" + dir.file("missing.txt") + "“\n");
   EXPECT_EQ(r.out,
             "Startsystem: s.txt\n"
             "Punktnummer            X            Y            Z\n"

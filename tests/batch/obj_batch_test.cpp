@@ -38,11 +38,18 @@ TEST_P(ObjBatchTest, WritesTheModelAsTheCommandDoes) {
                                      (shorten ? " --shorten" : ""));
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, plain.out) << "the protocol as without --obj";
+  // The answer follows the question's first line, its explanation the
+  // answer; the final status names what shortening took off.
   EXPECT_EQ(r.err, std::string("Dateigröße ermitteln\n"
                                "6 Datensätze, bitte warten\n"
                                "Koordinaten kürzen? ") +
                        (shorten ? "Ja" : "Nein") +
-                       "\nOBJ-Datei transformiert: 2 Eckpunkte, 6 Datensätze\n");
+                       "\nJa zieht von X und Y des transformierten Modells ganze Vielfache von "
+                       "10000 m ab, damit Programme, die mit einfacher Genauigkeit (float) "
+                       "rechnen, die Koordinaten genau darstellen; Z und alle anderen Zeilen "
+                       "bleiben unverändert.\n"
+                       "OBJ-Datei transformiert: 2 Eckpunkte, 6 Datensätze" +
+                       (shorten ? "; Koordinaten gekürzt: X − 4510000, Y − 5620000" : "") + "\n");
 
   orthavion::RunState state;
   orthavion::TransformationRun(state, dir.file("startsystem.txt"), dir.file("zielsystem.txt"));
@@ -61,7 +68,7 @@ TEST(ObjBatchTest, AFailedRunWritesNoModel) {
   CopyExamplesAndModel(dir);
   const testsupport::BatchResult r = RunBatch(dir, "startsystem.txt missing.txt --obj model.obj out.obj");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Datei nicht gefunden\n");
+  EXPECT_EQ(r.err, "Datei nicht gefunden\nDatei: „" + dir.file("missing.txt") + "“\n");
   EXPECT_FALSE(fs::exists(dir.file("out.obj")));
 }
 
@@ -82,7 +89,8 @@ TEST(ObjBatchTest, AModelWrittenOverItselfRefusesTheWholeCall) {
   CopyExamplesAndModel(dir);
   const testsupport::BatchResult r = RunBatch(dir, "startsystem.txt zielsystem.txt --obj model.obj model.obj");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Dateizugriff verweigert: model.obj\n");
+  EXPECT_EQ(r.err, "Dateizugriff verweigert: model.obj\nAusgabe und Eingabe sind dieselbe Datei: „" +
+                       dir.file("model.obj") + "“\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ReadBytes(dir.file("model.obj")), kModel);
   EXPECT_FALSE(fs::exists(dir.file("Trafoprotokoll.txt"))) << "nothing is written";

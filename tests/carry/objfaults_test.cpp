@@ -62,10 +62,9 @@ TEST_P(ObjOwnInputTest, IsRefusedAndTheInputStaysUnchanged) {
   }
   const auto before = Entries(dir);
   Shown shown;
-  // The refusal names the output, its path made plain.
-  const std::string shownOut = GetParam() == Alias::OtherSpelling ? in : out;
+  // The refusal says that the output is the input, and names the input.
   EXPECT_EQ(ErrorOf(objtest::ExampleState(), in, out, shown),
-            "Dateizugriff verweigert\nDatei: „" + shownOut + "“");
+            "Dateizugriff verweigert\nAusgabe und Eingabe sind dieselbe Datei: „" + in + "“");
   EXPECT_EQ(ReadBytes(in), kModel);
   EXPECT_EQ(Entries(dir), before);
   EXPECT_EQ(shown.questions, 0);
@@ -106,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     Outputs, ObjOutputFailureTest,
     ::testing::Values(OutputCase{"MissingFolder", "nowhere/out.obj",
                                  "Ungültiger Dateiname\nDatei: „<Ordner>/nowhere/out.obj“"},
-                      // An empty field names nothing more.
-                      OutputCase{"EmptyName", "", "Ungültiger Dateiname"},
+                      // An empty field is named by its role.
+                      OutputCase{"EmptyName", "", "Ungültiger Dateiname\nAusgabedatei: kein Dateiname angegeben"},
                       OutputCase{"AFolder", "folder", "Dateizugriff verweigert\nDatei: „<Ordner>/folder“"},
                       OutputCase{"FullDevice", "/dev/full", "E/A-Fehler 28\nDatei: „/dev/full“"}),
     testsupport::CaseName());
@@ -183,7 +182,8 @@ TEST_P(ObjInputFailureTest, NamesTheFullPathAndTheReason) {
   const std::string in = c.input[0] ? dir.file(c.input) : "";
   Shown shown;
   EXPECT_EQ(ErrorOf(objtest::ExampleState(), in, dir.file("out.obj"), shown),
-            "Datei " + in + " kann nicht geöffnet werden. " + c.reason);
+            "Datei " + in + " kann nicht geöffnet werden. " + c.reason +
+                (in.empty() ? "\nEingabedatei: kein Dateiname angegeben" : ""));
   EXPECT_EQ(shown.statuses, std::vector<std::string>{"Dateigröße ermitteln"});
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"folder"});
 }

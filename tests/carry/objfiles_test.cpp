@@ -35,7 +35,8 @@ TEST_P(ObjFileTest, WritesCrLfLinesAndShowsTheCount) {
             (std::vector<std::string>{
                 "Dateigröße ermitteln", std::to_string(c.lineFeeds) + " Datensätze, bitte warten",
                 "OBJ-Datei transformiert: " + std::to_string(c.vertices) + " Eckpunkte, " +
-                    std::to_string(lines) + " Datensätze"}));
+                    std::to_string(lines) + " Datensätze; Koordinaten gekürzt: X − 1000000, Y − " +
+                    "2000000"}));
   EXPECT_EQ(shown.questions, 1);
 }
 

@@ -19,7 +19,7 @@ struct FailureCase {
   const char* name;
   const char* start;   // file contents; nullptr: the file does not exist
   const char* target;
-  const char* error;
+  const char* error;     // the test's folder as "<Ordner>"
   const char* lastLine;  // how the protocol's last line ends ("": the protocol is empty)
 };
 
@@ -27,20 +27,23 @@ struct FailureCase {
 #define FOUR "A 0 0 0 0\nB 0 100 0 0\nC 0 0 100 0\nD 0 0 0 100\n"
 
 const FailureCase kFailures[] = {
-    {"missing start file", nullptr, "A 0 1 2 3\n", "Datei nicht gefunden", ""},
-    {"missing target file", "A 0 1 2 3\n", nullptr, "Datei nicht gefunden",
+    {"missing start file", nullptr, "A 0 1 2 3\n", "Datei nicht gefunden\nDatei: „<Ordner>/s.txt“",
+     ""},
+    {"missing target file", "A 0 1 2 3\n", nullptr, "Datei nicht gefunden\nDatei: „<Ordner>/t.txt“",
      "A                  0        1.000        2.000        3.000"},
     // No control point: the centroid is 0/0, before any estimation line.
-    {"no control point", "A 0 1 2 3\n", "B 0 1 2 3\n", "Ungültige Gleitkommaoperation",
+    {"no control point", "A 0 1 2 3\n", "B 0 1 2 3\n",
+     "Ungültige Gleitkommaoperation\n0 Passpunkte, mindestens 3 nötig",
      "Punktnummer            X            Y            Z"},
     // One control point: all reduced coordinates are 0, the scale is 0/0;
     // neither the empty line nor the scale line is written.
-    {"one control point", "A 0 1 2 3\n", "A 0 11 12 13\n", "Ungültige Gleitkommaoperation",
+    {"one control point", "A 0 1 2 3\n", "A 0 11 12 13\n",
+     "Ungültige Gleitkommaoperation\n1 Passpunkt, mindestens 3 nötig",
      "  0.00000E+000  0.00000E+000  1.00000E+000"},
     // Two control points: f = -1, the root of a negative number fails
     // before the accuracy block.
     {"two control points", "A 0 0 0 0\nB 0 10 0 0\n", "A 0 5 5 5\nB 0 15 5.001 5\n",
-     "Ungültige Gleitkommaoperation", "[\"]"},
+     "Ungültige Gleitkommaoperation\n2 Passpunkte, mindestens 3 nötig", "[\"]"},
     // An exact fit: m0 = 0, and the first test value is 0/0 after the
     // column titles of the control-point list.
     {"exact fit", FOUR, "A 0 10 10 10\nB 0 110 10 10\nC 0 10 110 10\nD 0 10 10 110\n",
@@ -69,7 +72,7 @@ TEST_P(FailureTest, EndsWithItsErrorAndKeepsTheEarlierProtocolFile) {
     TransformationRun(state, start, target);
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), c.error);
+    EXPECT_EQ(testsupport::InFolder(e.what(), dir.path().string()), c.error);
   }
   const Protocol& p = state.protocol;
   if (*c.lastLine == '\0') {
@@ -141,7 +144,8 @@ TEST(ProtocolFileTest, AWriteFailureLeavesNoFileBehind) {
                       "A 0 10 10 10\nB 0 110 10 10.001\nC 0 10 110 10\nD 0 10 10 110\n"));
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Stream konnte nicht gespeichert werden");
+    EXPECT_EQ(std::string(e.what()), "Stream konnte nicht gespeichert werden\nDatei: „" +
+                                         dir.file("Trafoprotokoll.txt") + "“");
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }

@@ -28,17 +28,22 @@ struct UnopenableCase {
   const char* name;
   Name start, target;
   const char* error;
+  const char* concern;  // the second line; "<Name>" stands for the full name of the file
 };
 
 void PrintTo(const UnopenableCase& c, std::ostream* os) { *os << c.name; }
 
 const UnopenableCase kUnopenable[] = {
-    {"StartIsAFolder", Name::Folder, Name::Example, "Dateizugriff verweigert"},
-    {"TargetIsAFolder", Name::Example, Name::Folder, "Dateizugriff verweigert"},
-    {"EmptyStartName", Name::Empty, Name::Example, "Ungültiger Dateiname"},
-    {"EmptyTargetName", Name::Example, Name::Empty, "Ungültiger Dateiname"},
-    {"StartNameOf5000Characters", Name::Long, Name::Example, "Ungültiger Dateiname"},
-    {"TargetNameOf5000Characters", Name::Example, Name::Long, "Ungültiger Dateiname"},
+    {"StartIsAFolder", Name::Folder, Name::Example, "Dateizugriff verweigert", "Datei: „<Name>“"},
+    {"TargetIsAFolder", Name::Example, Name::Folder, "Dateizugriff verweigert", "Datei: „<Name>“"},
+    {"EmptyStartName", Name::Empty, Name::Example, "Ungültiger Dateiname",
+     "Startsystem: kein Dateiname angegeben"},
+    {"EmptyTargetName", Name::Example, Name::Empty, "Ungültiger Dateiname",
+     "Zielsystem: kein Dateiname angegeben"},
+    {"StartNameOf5000Characters", Name::Long, Name::Example, "Ungültiger Dateiname",
+     "Datei: „<Name>“"},
+    {"TargetNameOf5000Characters", Name::Example, Name::Long, "Ungültiger Dateiname",
+     "Datei: „<Name>“"},
 };
 
 class UnopenableNameTest : public ::testing::TestWithParam<UnopenableCase> {};
@@ -60,11 +65,14 @@ TEST_P(UnopenableNameTest, EndsTheRunBeforeTheFileIsListed) {
     return std::string();
   };
   orthavion::RunState state;
+  std::string concern = c.concern;
+  if (const std::size_t at = concern.find("<Name>"); at != std::string::npos)
+    concern.replace(at, 6, c.start == Name::Example ? name(c.target, "") : name(c.start, ""));
   EXPECT_EQ(ErrorText([&] {
               orthavion::TransformationRun(state, name(c.start, "startsystem.txt"),
                                            name(c.target, "zielsystem.txt"));
             }),
-            c.error);
+            c.error + ("\n" + concern));
   // A start file that cannot be opened leaves the protocol empty; a target
   // file, the start title, header and the 11 example points.
   EXPECT_EQ(state.protocol.Count(), c.start == Name::Example ? 13u : 0u);

@@ -175,7 +175,10 @@ TEST(FullDeviceTest, TheProtocolFailsPartWayAndTheEarlierOneStays) {
   const std::string lastLine =
       "N300" + std::string(19, ' ') + "15.000" + std::string(9, ' ') + "15.000" +
       std::string(9, ' ') + "15.000";
-  EXPECT_EQ(*found, (Findings{"1", "Stream konnte nicht gespeichert werden", "649", lastLine,
+  EXPECT_EQ(*found, (Findings{"1",
+                              "Stream konnte nicht gespeichert werden\nDatei: „" +
+                                  (small / "Trafoprotokoll.txt").string() + "“",
+                              "649", lastLine,
                               "Trafoprotokoll.txt fuellung start.txt", "alt\r\n", "1"}));
   EXPECT_EQ(ReadBytes(target), hardening::kFourTarget);
 }
@@ -240,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         BatchFaultCase{"ObjOnAFullDevice", WithObj("/dev/full"), "E/A-Fehler 28\nDatei: „/dev/full“", true},
         BatchFaultCase{"ObjOutputIsAFolder", WithObj("ordner"),
                        "Dateizugriff verweigert\nDatei: „<Ordner>/ordner“", true},
-        BatchFaultCase{"StartIsAFolder", {"ordner", "zielsystem.txt"}, "Dateizugriff verweigert",
-                       false}),
+        BatchFaultCase{"StartIsAFolder", {"ordner", "zielsystem.txt"},
+                       "Dateizugriff verweigert\nDatei: „<Ordner>/ordner“", false}),
     testsupport::CaseName());
 
 }  // namespace

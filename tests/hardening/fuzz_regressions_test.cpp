@@ -57,7 +57,7 @@ const Seed kRunSeeds[] = {
     // Found by fuzz_run: the NUL byte of the field cut the error's text short.
     {"run/nul-in-field", "Zeile 1 in „<folder>/Startsystem.txt“: „1\uFFFD/“ ist keine Zahl"},
     {"run/overflow", "Gleitkommaüberlauf"},
-    {"run/two-points", "Ungültige Gleitkommaoperation"},
+    {"run/two-points", "Ungültige Gleitkommaoperation\n2 Passpunkte, mindestens 3 nötig"},
     {"run/same-file", "Ungültige Gleitkommaoperation"},  // an exact fit: 0/0
 };
 

@@ -59,7 +59,7 @@ TEST(LongLineTest, PointFileWithCrLineEndsIsOneRecord) {
   }
   // Z reads "101.234101": the next record's number runs into it. One
   // control point: the scale factor is 0/0.
-  EXPECT_EQ(error, "Ungültige Gleitkommaoperation");
+  EXPECT_EQ(error, "Ungültige Gleitkommaoperation\n1 Passpunkt, mindestens 3 nötig");
   const std::vector<std::string> lines = Lines(state.protocol);
   ASSERT_EQ(lines.size(), 25u) << "the listings and the estimation up to the rotation matrix";
   EXPECT_EQ(lines[2], "101                0     1012.345     2034.567      101.234");

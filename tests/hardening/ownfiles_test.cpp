@@ -23,6 +23,8 @@ struct OwnFileCase {
   std::vector<std::string> args;
   std::string clash;                   // the output the refusal names
   std::string link, linkTarget;        // a symbolic link made first, when not empty
+  std::string with;                    // the input (or other output) the second line names
+  bool twice = false;                  // `with` is another output
 };
 
 // Every file of the folder with its bytes.
@@ -55,7 +57,9 @@ TEST_P(OwnFileTest, IsRefusedAndNothingIsWritten) {
 
   const hardening::ProgramResult r = hardening::RunBatch(c.args, dir.path());
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_EQ(r.err, "Dateizugriff verweigert: " + c.clash + "\n");
+  EXPECT_EQ(r.err, "Dateizugriff verweigert: " + c.clash + "\n" +
+                       (c.twice ? "Zwei Ausgaben" : "Ausgabe und Eingabe") +
+                       " sind dieselbe Datei: „" + dir.file(c.with) + "“\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(Snapshot(dir.path()), before) << "no file changed, none added";
 }
@@ -65,34 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OwnFileCase{"JsonOverTheStartFile",
                     {"startsystem.txt", "zielsystem.txt", "--json", "startsystem.txt"},
-                    "startsystem.txt", "", ""},
+                    "startsystem.txt", "", "", "startsystem.txt"},
         OwnFileCase{"ReportOverTheTargetFile",
                     {"startsystem.txt", "zielsystem.txt", "--report", "zielsystem.txt"},
-                    "zielsystem.txt", "", ""},
+                    "zielsystem.txt", "", "", "zielsystem.txt"},
         OwnFileCase{"ProjOverTheStartFileByAnotherPath",
                     {"startsystem.txt", "zielsystem.txt", "--export-proj", "./startsystem.txt"},
-                    "./startsystem.txt", "", ""},
+                    "./startsystem.txt", "", "", "startsystem.txt"},
         OwnFileCase{"PointsOverTheTargetFile",
                     {"startsystem.txt", "zielsystem.txt", "--points", "s.txt", "zielsystem.txt"},
-                    "zielsystem.txt", "", ""},
+                    "zielsystem.txt", "", "", "zielsystem.txt"},
         OwnFileCase{"CloudOverTheStartFile",
                     {"startsystem.txt", "zielsystem.txt", "--xyz", "c.xyz", "startsystem.txt"},
-                    "startsystem.txt", "", ""},
+                    "startsystem.txt", "", "", "startsystem.txt"},
         OwnFileCase{"ModelOverTheCloudCarriedAfterIt",
                     {"startsystem.txt", "zielsystem.txt", "--obj", "m.obj", "c.xyz", "--xyz",
                      "c.xyz", "y.xyz"},
-                    "c.xyz", "", ""},
+                    "c.xyz", "", "", "c.xyz"},
         OwnFileCase{"TwoOutputsOfOneName",
                     {"startsystem.txt", "zielsystem.txt", "--json", "out.txt", "--report", "out.txt"},
-                    "out.txt", "", ""},
+                    "out.txt", "", "", "out.txt", true},
         OwnFileCase{"ApplyOverItsResult",
-                    {"--apply", "r.json", "--points", "s.txt", "r.json"}, "r.json", "", ""},
+                    {"--apply", "r.json", "--points", "s.txt", "r.json"}, "r.json", "", "", "r.json"},
         OwnFileCase{"ProtocolLinkedToTheStartFile",
                     {"startsystem.txt", "zielsystem.txt"}, "Trafoprotokoll.txt",
-                    "Trafoprotokoll.txt", "startsystem.txt"},
+                    "Trafoprotokoll.txt", "startsystem.txt", "startsystem.txt"},
         OwnFileCase{"JsonLinkedToTheTargetFile",
                     {"startsystem.txt", "zielsystem.txt", "--json", "link.json"}, "link.json",
-                    "link.json", "zielsystem.txt"}),
+                    "link.json", "zielsystem.txt", "zielsystem.txt"}),
     testsupport::CaseName());
 
 }  // namespace

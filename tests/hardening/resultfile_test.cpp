@@ -154,7 +154,9 @@ TEST(ResultFileTest, AFifoOrADeviceIsRefusedAtOnce) {
         {"--apply", name, "--points", "startsystem.txt", "neu.txt"}, dir.path(),
         {kLimitsWork ? 300'000 * 1024 : 0, 60});
     EXPECT_EQ(NotACleanFailure(r), "");
-    EXPECT_EQ(r.err, "Keine reguläre Datei: " + name + "\n");
+    // A name given relative to the folder is named by its full path too.
+    EXPECT_EQ(r.err, "Keine reguläre Datei: " + name + "\n" +
+                         (name.starts_with("/") ? "" : "Datei: „" + dir.file(name) + "“\n"));
     EXPECT_FALSE(fs::exists(dir.file("neu.txt")));
   }
 }

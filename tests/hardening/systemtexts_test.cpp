@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/texts.h"
+#include "estimation/estimationtexts.h"
 #include "points/pointstexts.h"
 #include "protocol/protocoltexts.h"
 #include "fuzz/systemtexts.h"
@@ -43,6 +44,20 @@ TEST(SystemTextsTest, TheFuzzTargetsAcceptTheCataloguesBuiltMessages) {
     EXPECT_TRUE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\n" + concern));
     EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kAskShorten) + "\n" + concern));
   }
+  // A run's error with the count of its control points, or naming a file
+  // without a name by its role.
+  for (const std::string& concern :
+       {texts::TooFewControlPointsText(2, 0, 3), texts::TooFewControlPointsText(1, 0, 3),
+        texts::TooFewControlPointsText(0, 4, 3), texts::ControlPointsOnALineText(4, 1, 3),
+        texts::NoFileNameText(texts::kRoleStartFile), texts::NoFileNameText(texts::kRoleResultFile)}) {
+    SCOPED_TRACE(concern);
+    EXPECT_TRUE(
+        fuzzcheck::IsSystemErrorText(std::string(texts::kInvalidOperation) + "\n" + concern));
+  }
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kInvalidOperation) +
+                                            "\n2 Passpunkte, mindestens drei nötig"));
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kInvalidOperation) +
+                                            "\n2 Passpunkte (ausgeschlossen), mindestens 3 nötig"));
   EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\nZeile x in " + quoted));
   EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\n" + quoted));
   for (int missing = 1; missing <= 4; ++missing)

@@ -263,7 +263,7 @@ TEST_F(PointFilesTest, MissingTargetFileKeepsTheStartListing) {
   const std::string start = dir.write("start.txt", "A 1 1 2 3\n");
   LiesStartsystem(state, start);
   EXPECT_EQ(ErrorText([&] { LiesZielsystem(state, dir.file("missing.txt"), {}); }),
-            "Datei nicht gefunden");
+            "Datei nicht gefunden\nDatei: „" + dir.file("missing.txt") + "“");
   const std::vector<std::string> lines = {
       "Startsystem: " + start, kHeader,
       "A                  1        1.000        2.000        3.000"};
@@ -277,7 +277,7 @@ TEST_F(PointFilesTest, MissingStartFileTouchesNeitherProtocolNorTable) {
   state.protocol.Clear();
 
   EXPECT_EQ(ErrorText([&] { LiesStartsystem(state, dir.file("missing.txt")); }),
-            "Datei nicht gefunden");
+            "Datei nicht gefunden\nDatei: „" + dir.file("missing.txt") + "“");
   EXPECT_EQ(state.protocol.Count(), 0u);
   EXPECT_EQ(Table(state.P), before);
 }
@@ -465,7 +465,7 @@ TEST_F(PointFilesTest, NotesBelongToTheLastRunAndToFilesReadToTheEnd) {
   // The next run starts without the notes of the last, even when its start
   // file cannot be opened.
   EXPECT_EQ(ErrorText([&] { LiesStartsystem(state, dir.file("fehlt.txt")); }),
-            "Datei nicht gefunden");
+            "Datei nicht gefunden\nDatei: „" + dir.file("fehlt.txt") + "“");
   EXPECT_EQ(state.pointFileNotes, std::vector<std::string>{});
   // A file that ends in an error gets no note.
   LiesStartsystem(state, dir.write("start.txt", "A 1 1 1 1\n"));

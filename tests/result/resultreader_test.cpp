@@ -207,7 +207,7 @@ TEST(ResultReaderTest, ADeviceIsNoResultFile) {
 TEST(ResultReaderTest, AFileThatCannotBeReadGivesTheIoText) {
   testsupport::TestDir dir;
   EXPECT_EQ(ErrorText([&] { orthavion::ReadResultTransformation(dir.file("fehlt.json")); }),
-            "Datei nicht gefunden");
+            "Datei nicht gefunden\nDatei: „" + dir.file("fehlt.json") + "“");
   const std::string file = dir.write("ergebnis.json", Result());
   EXPECT_EQ(orthavion::ReadResultTransformation(file).scale, 1.0000123456789012);
 }

@@ -109,7 +109,9 @@ TEST(ConcurrencyTest, TwoAdjustmentsAtOnceGiveWhatEachGivesAlone) {
   ASSERT_NE(alone[0].json.find(R"("snooping": [{"id":"P3")"), std::string::npos)
       << "snooping finds the planted error";
   ASSERT_TRUE(alone[0].lines.size() > 300u);
-  EXPECT_EQ(alone[3].error, "Ungültige Gleitkommaoperation") << "the failing case fails alone";
+  EXPECT_EQ(alone[3].error,
+            "Ungültige Gleitkommaoperation\n2 Passpunkte (2 ausgeschlossen), mindestens 3 nötig")
+      << "the failing case fails alone";
   EXPECT_NE(alone[0].lines, Adjusted({"", cases[0].points, cases[0].options, '.'}).lines)
       << "the separator is the writer's";
 

@@ -163,7 +163,10 @@ TEST(ExclusionTest, FewerThanThreeUsedPointsIsTheRunsError) {
     } catch (const OptionError&) {
       ADD_FAILURE() << ModelName(model);
     } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), "Ungültige Gleitkommaoperation") << ModelName(model);
+      EXPECT_STREQ(e.what(),
+                   "Ungültige Gleitkommaoperation\n2 Passpunkte (10 ausgeschlossen), mindestens 3 "
+                   "nötig")
+          << ModelName(model);
     }
   }
 }

@@ -21,7 +21,12 @@ struct ClashCase {
   std::string name;
   std::vector<std::string> inputs, outputs;  // relative to the test folder
   std::string clash;                         // the output named, "" when none
+  std::string concern;  // the second line's opening, before the name of the file clashed with
+  std::string with;     // the file the output clashes with, as the second line names it
 };
+
+constexpr const char* kIsInput = "Ausgabe und Eingabe sind dieselbe Datei: ";
+constexpr const char* kTwice = "Zwei Ausgaben sind dieselbe Datei: ";
 
 class FileClashTest : public ::testing::TestWithParam<ClashCase> {};
 
@@ -40,25 +45,29 @@ TEST_P(FileClashTest, RefusesTheFirstOutputThatIsAlreadyTaken) {
   };
   const ClashCase& c = GetParam();
   EXPECT_EQ(testsupport::ErrorText([&] { orthavion::RefuseFileClashes(full(c.inputs), full(c.outputs)); }),
-            c.clash.empty() ? "" : "Dateizugriff verweigert: " + dir.file(c.clash));
+            c.clash.empty() ? ""
+                            : "Dateizugriff verweigert: " + dir.file(c.clash) + "\n" + c.concern +
+                                  "„" + dir.file(c.with) + "“");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, FileClashTest,
     ::testing::Values(
-        ClashCase{"DistinctFiles", {"start.txt", "target.txt"}, {"out.json", "out.obj"}, ""},
+        ClashCase{"DistinctFiles", {"start.txt", "target.txt"}, {"out.json", "out.obj"}, "", "", ""},
         ClashCase{"OutputIsAnInput", {"start.txt", "target.txt"}, {"out.json", "start.txt"},
-                  "start.txt"},
+                  "start.txt", kIsInput, "start.txt"},
         ClashCase{"ThroughAnotherPath", {"start.txt"}, {"sub/../target.txt", "sub/../start.txt"},
-                  "sub/../start.txt"},
-        ClashCase{"ALinkToAnInput", {"start.txt"}, {"link-to-start.txt"}, "link-to-start.txt"},
-        ClashCase{"AHardLinkToAnInput", {"target.txt"}, {"hard-target.txt"}, "hard-target.txt"},
+                  "sub/../start.txt", kIsInput, "start.txt"},
+        ClashCase{"ALinkToAnInput", {"start.txt"}, {"link-to-start.txt"}, "link-to-start.txt",
+                  kIsInput, "start.txt"},
+        ClashCase{"AHardLinkToAnInput", {"target.txt"}, {"hard-target.txt"}, "hard-target.txt",
+                  kIsInput, "target.txt"},
         ClashCase{"TwoOutputsOfOneNewName", {"start.txt"}, {"sub/new.txt", "sublink/new.txt"},
-                  "sublink/new.txt"},
+                  "sublink/new.txt", kTwice, "sub/new.txt"},
         ClashCase{"TwoOutputsOfOneExistingName", {"start.txt"}, {"target.txt", "hard-target.txt"},
-                  "hard-target.txt"},
+                  "hard-target.txt", kTwice, "target.txt"},
         ClashCase{"ANameThatCannotBeExaminedIsLeftToItsCommand", {"start.txt"},
-                  {"", "missing/folder/x.txt"}, ""}),
+                  {"", "missing/folder/x.txt"}, "", "", ""}),
     testsupport::CaseName());
 
 }  // namespace

@@ -3,11 +3,13 @@
 // shortening of national-grid coordinates.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "base/error.h"
+#include "base/texts.h"
 #include "support/casename.h"
 #include "support/errortext.h"
 #include "transformation/transformation.h"
@@ -94,6 +96,7 @@ struct ShortenCase {
   std::string name;
   double x, y;
   double shortX, shortY;
+  const char* status;  // what the OBJ command's final status adds
 };
 
 class ShortenedTest : public ::testing::TestWithParam<ShortenCase> {};
@@ -106,13 +109,21 @@ TEST_P(ShortenedTest, RemovesWholeTenThousandsFromXAndYOnly) {
   EXPECT_EQ(s.targetCentroid[1], GetParam().shortY);
   EXPECT_EQ(s.targetCentroid[2], 414.186);
   EXPECT_EQ(s.startCentroid, t.startCentroid);
+  // What was taken off, as the final status names it.
+  const std::array<double, 2> by = t.ShortenedBy();
+  EXPECT_EQ(by[0], GetParam().x - GetParam().shortX);
+  EXPECT_EQ(by[1], GetParam().y - GetParam().shortY);
+  EXPECT_EQ(orthavion::texts::ShortenedByText(by[0], by[1]), GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Centroids, ShortenedTest,
-    ::testing::Values(ShortenCase{"NationalGrid", 4513268.5, 5625533.25, 3268.5, 5533.25},
-                      ShortenCase{"NegativeTowardZero", -4513268.5, -10000.0, -3268.5, 0.0},
-                      ShortenCase{"BelowTenThousand", 9999.75, 0.5, 9999.75, 0.5}),
+    ::testing::Values(ShortenCase{"NationalGrid", 4513268.5, 5625533.25, 3268.5, 5533.25,
+                                  "; Koordinaten gekürzt: X − 4510000, Y − 5620000"},
+                      ShortenCase{"NegativeTowardZero", -4513268.5, -10000.0, -3268.5, 0.0,
+                                  "; Koordinaten gekürzt: X + 4510000, Y + 10000"},
+                      ShortenCase{"BelowTenThousand", 9999.75, 0.5, 9999.75, 0.5,
+                                  "; Koordinaten gekürzt: X − 0, Y − 0"}),
     testsupport::CaseName());
 
 TEST(ShortenedTest, ACentroidBeyondSixtyFourBitsIsAnInvalidOperation) {

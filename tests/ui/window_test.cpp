@@ -191,6 +191,15 @@ TEST(WindowTest, ErrorBoxTextGetsAFullStopAfterCharactersAboveIt) {
       {"Strich-", "Strich-"},
       {"Pfad/", "Pfad/."},
       {"", ""},
+      // A second line, naming what the error concerns, is shown as it is;
+      // the rule applies to the first line.
+      {"Datei nicht gefunden\nDatei: „/a/b.txt“", "Datei nicht gefunden.\nDatei: „/a/b.txt“"},
+      {"Ungültige Gleitkommaoperation\n2 Passpunkte, mindestens 3 nötig",
+       "Ungültige Gleitkommaoperation.\n2 Passpunkte, mindestens 3 nötig"},
+      {"Schon zu Ende.\nDatei: „x“", "Schon zu Ende.\nDatei: „x“"},
+      {"Klammer)\nzweite Zeile", "Klammer)\nzweite Zeile"},
+      {"E/A-Fehler 5\nPfad/", "E/A-Fehler 5.\nPfad/"},
+      {"\nnur die zweite Zeile", "\nnur die zweite Zeile"},
   };
   for (const auto& [text, shown] : rows)
     EXPECT_EQ(TForm2::ErrorBoxText(QString::fromUtf8(text)), QString::fromUtf8(shown)) << text;
@@ -244,10 +253,21 @@ TEST(WindowTest, AnErrorShowsTheBoxAndLeavesTheWindowUsable) {
   TestForm form;
   form.Editstartsystem->setText(QString::fromStdString(dir.file("fehlt.txt")));
   form.ToolButton1->click();
-  EXPECT_EQ(form.errors, QStringList({"Datei nicht gefunden."}));
+  // The full stop ends the system's text; the second line names the file.
+  EXPECT_EQ(form.errors, QStringList({QString::fromStdString("Datei nicht gefunden.\nDatei: „" +
+                                                             dir.file("fehlt.txt") + "“")}));
   EXPECT_TRUE(form.ToolButton1->isEnabled());
   EXPECT_TRUE(form.Editstartsystem->isEnabled());
   EXPECT_EQ(form.RichEdit1->PlainText(), "");
+}
+
+TEST(WindowTest, AnEmptyFieldIsNamedByItsLabel) {
+  TestDir dir;
+  CopyExamples(dir.path());
+  TestForm form;
+  form.Editstartsystem->setText(QString::fromStdString(dir.file("startsystem.txt")));
+  form.ToolButton1->click();
+  EXPECT_EQ(form.errors, QStringList({"Ungültiger Dateiname.\nZielsystem: kein Dateiname angegeben"}));
 }
 
 /// The example file `name` of `dir` with `line` appended (CR LF).
@@ -333,7 +353,19 @@ TEST(WindowTest, TheObjCommandAsksItsQuestionAndShowsItsProgress) {
   form.yes = true;
   form.ToolButton3->click();
   EXPECT_TRUE(form.errors.isEmpty()) << form.errors.join("\n").toStdString();
-  EXPECT_EQ(form.questions, QStringList({"Koordinaten kürzen?"}));
+  // The question's first line is the question, its second says what Yes does.
+  ASSERT_EQ(form.questions.size(), 1);
+  const QStringList question = form.questions[0].split('\n');
+  ASSERT_EQ(question.size(), 2);
+  EXPECT_EQ(question[0], "Koordinaten kürzen?");
+  EXPECT_EQ(question[1],
+            "Ja zieht von X und Y des transformierten Modells ganze Vielfache von 10000 m ab, "
+            "damit Programme, die mit einfacher Genauigkeit (float) rechnen, die Koordinaten "
+            "genau darstellen; Z und alle anderen Zeilen bleiben unverändert.");
+  // The final status names what was taken off X and Y.
+  EXPECT_EQ(form.StatusBar1->currentMessage(),
+            "OBJ-Datei transformiert: 1 Eckpunkte, 3 Datensätze; Koordinaten gekürzt: "
+            "X − 4510000, Y − 5620000");
   EXPECT_FALSE(form.ProgressBar1->isVisibleTo(&form));
   const std::string out = ReadBytes(dir.file("Transformierte.obj"));
   EXPECT_TRUE(out.starts_with("# Haus\r\nv ")) << out;
