@@ -263,8 +263,16 @@ void TForm2::resizeEvent(QResizeEvent* event) {
   ToolBar1->setGeometry(0, 0, width(), 29);
   RichEdit1->setGeometry(kViewLeft, kViewTop, width() - (kClientWidth - kViewWidth),
                          height() - (kClientHeight - kViewHeight));
-  StatusBar1->setGeometry(0, height() - (kClientHeight - kStatusTop), 417, 25);
+  // The status text takes the whole width while the progress bar is
+  // hidden, so that a long status is read whole.
+  StatusBar1->setGeometry(0, height() - (kClientHeight - kStatusTop),
+                          ProgressBar1->isHidden() ? width() : 417, 25);
   ProgressBar1->move(ProgressBar1->x(), height() - (kClientHeight - kStatusTop));
+}
+
+void TForm2::SetProgressVisible(bool visible) {
+  ProgressBar1->setVisible(visible);
+  resizeEvent(nullptr);
 }
 
 bool TForm2::event(QEvent* event) {
@@ -436,7 +444,7 @@ void TForm2::RunCommand(const std::function<void()>& command,
   SetCommandsEnabled(false);
   // Nothing of an earlier command stays in the status area.
   endStatusShown_ = false;
-  ProgressBar1->hide();
+  SetProgressVisible(false);
   SetStatusText(ToQString(status.started));
   QString error;
   bool cancelled = false;
@@ -447,7 +455,7 @@ void TForm2::RunCommand(const std::function<void()>& command,
   } catch (const std::exception& e) {
     error = QString::fromStdString(orthavion::CommandErrorText(e));
   }
-  ProgressBar1->hide();
+  SetProgressVisible(false);
   if (!endStatusShown_) {
     const std::string_view end = cancelled         ? orthavion::texts::kStatusCancelled
                                  : error.isNull() ? status.done
@@ -500,7 +508,7 @@ void TForm2::Calculate(const std::function<void(orthavion::RunState& run)>& calc
   orthavion::RunState run;
   run.protocol.SetListener([this](std::size_t) { ThrowIfCancelled(); });
   ProgressBar1->setRange(0, 0);  // busy: a run's length is not known ahead
-  ProgressBar1->show();
+  SetProgressVisible(true);
   try {
     orthavion::RunOffThread([&] { calculation(run); });
   } catch (const orthavion::CommandCancelled&) {
@@ -603,7 +611,7 @@ void TForm2::ShowProgress(std::int64_t position, std::int64_t maximum) {
   const std::int64_t scale = maximum / 1'000'000'000 + 1;
   ProgressBar1->setRange(0, static_cast<int>(maximum / scale));
   ProgressBar1->setValue(static_cast<int>(position / scale));
-  ProgressBar1->show();
+  SetProgressVisible(true);
 }
 
 void TForm2::ToolButton2Click() {

@@ -152,6 +152,8 @@ private:
   /// called by the work of a command on its own thread.
   void ThrowIfCancelled() const;
   void SetStatusText(const QString& text);
+  /// Shows or hides the progress bar; the status text gives it room.
+  void SetProgressVisible(bool visible);
   /// Shows the progress bar at `position` of `maximum` (0: busy).
   void ShowProgress(std::int64_t position, std::int64_t maximum);
   /// Shows how the running command ended.

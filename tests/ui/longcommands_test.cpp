@@ -112,13 +112,19 @@ TEST(LongCommandsTest, ACancelledObjCommandWritesNothing) {
   // "Abbrechen" while the question is open: the command ends at its next step.
   EXPECT_FALSE(r.form.CancelButton->isEnabled());
   bool cancelShown = false;
+  QRect statusWhileRunning;
   r.form.duringQuestion = [&] {
-    cancelShown = r.form.CancelButton->isEnabled();
+    cancelShown = r.form.CancelButton->isEnabled() && r.form.ProgressBar1->isVisibleTo(&r.form);
+    statusWhileRunning = r.form.StatusBar1->geometry();
     r.form.CancelButton->click();
   };
   r.form.ToolButton3->click();
 
   EXPECT_TRUE(cancelShown);
+  // The status text makes room for the progress bar and takes the whole
+  // width again after it.
+  EXPECT_EQ(statusWhileRunning.width(), 417);
+  EXPECT_EQ(r.form.StatusBar1->width(), r.form.width());
   EXPECT_TRUE(r.form.errors.isEmpty()) << r.form.errors.join("\n").toStdString();
   EXPECT_EQ(r.form.StatusBar1->currentMessage(),
             "Abgebrochen: nichts geschrieben, frühere Dateien unverändert");

@@ -58,7 +58,7 @@ const ControlRow kControls[] = {
     {"EditTransobj", {8, 196, 497, 21}, "", "Wavefront OBJ Textdatei Auswahl mit Doppelklick"},
     {"Button4", {511, 196, 25, 21}, "...", ""},
     {"RichEdit1", {3, 223, 801, 314}, "", ""},
-    {"StatusBar1", {0, 535, 417, 25}, "", ""},
+    {"StatusBar1", {0, 535, 812, 25}, "", ""},  // 417 wide while the progress bar shows
     {"ProgressBar1", {423, 535, 381, 20}, "", ""},
     {"ToolButton1", {0, 0, 23, 25}, "", "Transformation berechnen (F9, Strg+Eingabe)"},
     {"ToolButton3", {0, 0, 23, 25}, "", "Wavefront OBJ-Datei  transformieren (Strg+T)"},
@@ -106,7 +106,8 @@ TEST(WindowTest, TheProtocolViewGrowsWithTheWindow) {
   form.show();
   form.resize(1012, 659);
   EXPECT_EQ(form.RichEdit1->geometry(), QRect(3, 223, 1001, 414));
-  EXPECT_EQ(form.StatusBar1->geometry(), QRect(0, 635, 417, 25));
+  EXPECT_EQ(form.StatusBar1->geometry(), QRect(0, 635, 1012, 25));
+  EXPECT_EQ(form.ProgressBar1->geometry(), QRect(423, 635, 381, 20));
   EXPECT_EQ(form.Editstartsystem->geometry(), QRect(8, 56, 497, 21));
 }
 
