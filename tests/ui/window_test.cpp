@@ -403,7 +403,9 @@ struct ExampleRun {
   /// The analysis window's JSON export of the result it shows.
   std::string AnalysisJson() {
     const std::string name = dir.file("auswertung.json");
-    form.AnalysisWindow->chooseSaveFile = [&](const QString&) { return QString::fromStdString(name); };
+    form.AnalysisWindow->chooseSaveFile = [&](const QString&, const QString&) {
+      return QString::fromStdString(name);
+    };
     form.AnalysisWindow->ExportJsonAction->trigger();
     return ReadBytes(name);
   }
@@ -548,7 +550,7 @@ const StatusStep kStatusSteps[] = {
     {"an export", [](ExampleRun& r) { r.AnalysisJson(); }, "Ergebnis exportiert"},
     {"an export into a missing folder",
      [](ExampleRun& r) {
-       r.form.AnalysisWindow->chooseSaveFile = [&r](const QString&) {
+       r.form.AnalysisWindow->chooseSaveFile = [&r](const QString&, const QString&) {
          return QString::fromStdString(r.dir.file("fehlt/r.json"));
        };
        r.form.AnalysisWindow->ExportJsonAction->trigger();
