@@ -248,8 +248,9 @@ void Point(std::string& out, const PlotPoint& p, const Plan& plan, double unitsP
     HeightBar(out, x, y, dz, red ? kRed : kBarGreen, !left);
   }
   Symbol(out, p.kind, x, y, ink);
+  // Every label in the plot's one text size; grey tells the new points.
   Text(out, left ? x - 7 : x + 7, labelBelow ? y + 16 : y - 7, p.id, left ? "end" : "start",
-       ink, p.kind == PlotPointKind::New ? " class=\"label\" font-size=\"10\"" : " class=\"label\"");
+       ink, " class=\"label\"");
   out += "</g>\n";
 }
 
@@ -321,6 +322,14 @@ std::string ResidualPlotSvg(const PlotInput& input) {
   Legend(out, residualPerCm, bar, plan.unitsPerMetre);
   out += "</svg>\n";
   return out;
+}
+
+std::vector<PlotPosition> PlotPositions(const PlotInput& input) {
+  const Plan plan = PlanOf(input.points);
+  std::vector<PlotPosition> positions;
+  positions.reserve(input.points.size());
+  for (const PlotPoint& p : input.points) positions.push_back({plan.PageX(p.x), plan.PageY(p.y)});
+  return positions;
 }
 
 }  // namespace orthavion

@@ -59,4 +59,14 @@ struct PlotInput {
 /// them: their squares overflow).
 std::string ResidualPlotSvg(const PlotInput& input);
 
+/// A place on the plot, in its user units (x to the right, y down).
+struct PlotPosition {
+  double x = 0, y = 0;
+};
+
+/// Where `ResidualPlotSvg(input)` draws each point of `input`, in its order:
+/// the centre of the point's symbol. Throws as `ResidualPlotSvg` does for
+/// points spread too far.
+std::vector<PlotPosition> PlotPositions(const PlotInput& input);
+
 }  // namespace orthavion

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include "report/htmlreport.h"
 #include "report/resultplot.h"
 #include "statistics/sigma0.h"
+#include "ui/analysissummary.h"
 #include "ui/qttext.h"
 #include "ui/reportprinter.h"
 #include "ui/uitexts.h"
@@ -31,7 +35,12 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
     : QWidget(parent, Qt::Window), commands_(std::move(commands)) {
   setObjectName("AnalysisWindow");
   setWindowTitle(ToQString(texts::kAnalysisTitle));
-  resize(1200, 640);
+  resize(1260, 760);
+
+  SummaryLabel = new QLabel(this);
+  SummaryLabel->setObjectName("SummaryLabel");
+  SummaryLabel->setWordWrap(true);
+  SummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   PlotView = new TPlotView(this);
   PlotView->setObjectName("PlotView");
@@ -40,18 +49,21 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
   PointTable = new TPointTable(this);
   PointTable->setObjectName("PointTable");
 
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->addWidget(PlotView);
-  splitter->addWidget(PointTable);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 0);
-  splitter->setSizes({500, 700});
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->addWidget(PlotView);
+  splitter_->addWidget(PointTable);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
 
   ModelBox = new QComboBox(this);
   ModelBox->setObjectName("ModelBox");
   for (orthavion::Model m : {orthavion::Model::Similarity7, orthavion::Model::Rigid6,
-                             orthavion::Model::Horizontal5})
-    ModelBox->addItem(ToQString(orthavion::ModelName(m)), static_cast<int>(m));
+                             orthavion::Model::Horizontal5}) {
+    ModelBox->addItem(ToQString(texts::ModelTitle(m)), static_cast<int>(m));
+    ModelBox->setItemData(ModelBox->count() - 1, ToQString(orthavion::ModelName(m)),
+                          Qt::ToolTipRole);
+  }
+  ShowModelIdentifier();
   auto* modelLabel = new QLabel(ToQString(texts::kAnalysisModel), this);
   modelLabel->setBuddy(ModelBox);
 
@@ -93,7 +105,8 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
   controls->addWidget(ExportButton);
   controls->addWidget(PrintButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(splitter, 1);
+  layout->addWidget(SummaryLabel);
+  layout->addWidget(splitter_, 1);
   layout->addLayout(controls);
 
   setTabOrder(PointTable, ModelBox);
@@ -104,6 +117,9 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
   setTabOrder(ExportButton, PrintButton);
   setTabOrder(PrintButton, PlotView);
 
+  connect(ModelBox, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::ShowModelIdentifier);
+  connect(PointTable, &QTableWidget::itemSelectionChanged, this,
+          [this] { PlotView->Mark(PointTable->SelectedPoints()); });
   connect(RecomputeButton, &QPushButton::clicked, this, &TAnalysisWindow::RecomputeClick);
   connect(SnoopingButton, &QPushButton::clicked, this, &TAnalysisWindow::SnoopingClick);
   connect(PrintButton, &QPushButton::clicked, this, &TAnalysisWindow::PrintClick);
@@ -112,8 +128,9 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
   connect(CopyProjAction, &QAction::triggered, this, &TAnalysisWindow::CopyProjClick);
   connect(ExportHtmlAction, &QAction::triggered, this, &TAnalysisWindow::ExportHtmlClick);
 
-  chooseSaveFile = [this](const QString& filter) -> std::optional<QString> {
-    const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), filter);
+  chooseSaveFile = [this](const QString& filter,
+                          const QString& proposed) -> std::optional<QString> {
+    const QString name = QFileDialog::getSaveFileName(this, QString(), proposed, filter);
     if (name.isEmpty()) return std::nullopt;
     return name;
   };
@@ -126,8 +143,12 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
 
 void TAnalysisWindow::ShowResult(const orthavion::AdjustmentResult& result,
                                  const std::string& runTime) {
-  PlotView->ShowSvg(orthavion::ResultPlotSvg(result));
+  // The plot first: when it fails, the window still shows the result before.
+  const std::string svg = orthavion::ResultPlotSvg(result);
+  PlotView->ShowPlot(svg, orthavion::PlotPositions(orthavion::PlotInputOf(result)));
+  SummaryLabel->setText(ToQString(orthavion::AnalysisSummary(result)));
   PointTable->ShowPoints(result);
+  FitTable();
   ModelBox->setCurrentIndex(ModelBox->findData(static_cast<int>(result.transformation.model)));
   // A σ0 can only come from the field, which keeps it as typed; a result
   // without one (the plain run's) empties it.
@@ -139,8 +160,27 @@ void TAnalysisWindow::ShowResult(const orthavion::AdjustmentResult& result,
 void TAnalysisWindow::Clear() {
   result_.reset();
   runTime_.clear();
+  SummaryLabel->clear();
   PointTable->setRowCount(0);
-  PlotView->ShowSvg(std::string());
+  PlotView->ShowPlot(std::string(), {});
+}
+
+void TAnalysisWindow::ShowModelIdentifier() {
+  ModelBox->setToolTip(ModelBox->currentData(Qt::ToolTipRole).toString());
+}
+
+void TAnalysisWindow::FitTable() {
+  // A hidden splitter has no sizes to share yet: showing the window fits
+  // the table then.
+  if (!isVisible()) return;
+  const QList<int> sizes = splitter_->sizes();
+  const int need = PointTable->sizeHint().width();
+  if (sizes[1] < need) splitter_->setSizes({std::max(0, sizes[0] + sizes[1] - need), need});
+}
+
+void TAnalysisWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitTable();
 }
 
 orthavion::AdjustmentOptions TAnalysisWindow::Options(bool snooping) const {
@@ -176,22 +216,26 @@ void TAnalysisWindow::SnoopingClick() {
   commands_.run([this] { commands_.adjust(Options(true)); }, RecomputeStatus());
 }
 
-void TAnalysisWindow::Export(const QString& filter,
+void TAnalysisWindow::Export(const QString& filter, std::string_view fileName,
                              const std::function<orthavion::OutputFile(const std::string&)>& file) {
   if (!result_) return;
-  const std::optional<QString> name = chooseSaveFile(filter);
+  // The survey's folder: that of the start file, whose name is kept as
+  // the core opens it.
+  const QString start = QFile::decodeName(QByteArray::fromStdString(result_->startFile));
+  const QString proposed = QDir(QFileInfo(start).absolutePath()).filePath(ToQString(fileName));
+  const std::optional<QString> name = chooseSaveFile(filter, proposed);
   if (!name) return;
   commands_.run([&] { orthavion::SaveOutputFiles({file(LocalName(*name))}); },
                 {texts::kStatusExportStarted, texts::kStatusExportDone, texts::kStatusExportFailed});
 }
 
 void TAnalysisWindow::ExportJsonClick() {
-  Export(ToQString(texts::kAnalysisJsonFilter),
+  Export(ToQString(texts::kAnalysisJsonFilter), texts::kAnalysisJsonFileName,
          [this](const std::string& file) { return orthavion::ResultJsonFile(*result_, file); });
 }
 
 void TAnalysisWindow::ExportProjClick() {
-  Export(ToQString(texts::kAnalysisProjFilter),
+  Export(ToQString(texts::kAnalysisProjFilter), texts::kAnalysisProjFileName,
          [this](const std::string& file) { return orthavion::ProjStringFile(*result_, file); });
 }
 
@@ -201,9 +245,10 @@ void TAnalysisWindow::CopyProjClick() {
 }
 
 void TAnalysisWindow::ExportHtmlClick() {
-  Export(ToQString(texts::kAnalysisHtmlFilter), [this](const std::string& file) {
-    return orthavion::HtmlReportFile(*result_, runTime_, file);
-  });
+  Export(ToQString(texts::kAnalysisHtmlFilter), texts::kAnalysisHtmlFileName,
+         [this](const std::string& file) {
+           return orthavion::HtmlReportFile(*result_, runTime_, file);
+         });
 }
 
 void TAnalysisWindow::PrintClick() {

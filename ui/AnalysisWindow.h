@@ -1,7 +1,8 @@
 #pragma once
-// The analysis window "Auswertung": the residual plot, the table of the
-// control points with a "verwenden" check box each, the model and σ0 of a
-// new calculation, data snooping, export and the printed report. It shows
+// The analysis window "Auswertung": a summary line, the residual plot, the
+// table of the control points with a "verwenden" check box each (a row
+// selected marks its point on the plot), the model and σ0 of a new
+// calculation, data snooping, export and the printed report. It shows
 // the result of the main window's last successful run and starts every
 // calculation through the main window's command wrapper.
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "text/outputfiles.h"
 #include "ui/commandstatus.h"
@@ -19,8 +21,10 @@
 #include "ui/pointtable.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 
 class TAnalysisWindow : public QWidget {
   Q_OBJECT
@@ -38,8 +42,8 @@ public:
 
   TAnalysisWindow(Commands commands, QWidget* parent = nullptr);
 
-  /// Shows `result` of a run at `runTime`: plot, table (every used point
-  /// checked), model and σ0 of that run.
+  /// Shows `result` of a run at `runTime`: summary, plot, table (every used
+  /// point checked, wide enough for every column), model and σ0 of that run.
   void ShowResult(const orthavion::AdjustmentResult& result, const std::string& runTime);
   /// Forgets the result shown (when the main window has none in force).
   void Clear();
@@ -53,12 +57,15 @@ public:
   orthavion::AdjustmentOptions Options(bool snooping) const;
 
   // The modal steps, replaceable so that tests can answer them.
-  /// A save dialog with `filter`; the chosen name, or nothing on cancel.
-  std::function<std::optional<QString>(const QString& filter)> chooseSaveFile;
+  /// A save dialog with `filter`, proposing the file `proposed` (a full
+  /// name); the chosen name, or nothing on cancel.
+  std::function<std::optional<QString>(const QString& filter, const QString& proposed)>
+      chooseSaveFile;
   /// The print dialog on `printer`; true when the user confirmed.
   std::function<bool(QPrinter& printer)> setUpPrinter;
 
   // Controls.
+  QLabel* SummaryLabel;
   TPlotView* PlotView;
   TPointTable* PointTable;
   QComboBox* ModelBox;
@@ -76,12 +83,22 @@ public slots:
   void ExportHtmlClick();
   void PrintClick();
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   /// The status texts of "Neu berechnen" and "Datensnooping".
   static orthavion::CommandStatus RecomputeStatus();
-  void Export(const QString& filter,
+  /// Saves `file(name)` under a name chosen in a dialog with `filter` that
+  /// proposes `fileName` in the folder of the result's start file.
+  void Export(const QString& filter, std::string_view fileName,
               const std::function<orthavion::OutputFile(const std::string&)>& file);
+  /// Shows the model's identifier as the model box's tooltip.
+  void ShowModelIdentifier();
+  /// Widens the table to show every column whole, at the plot's expense.
+  void FitTable();
 
+  QSplitter* splitter_;
   Commands commands_;
   std::optional<orthavion::AdjustmentResult> result_;
   std::string runTime_;

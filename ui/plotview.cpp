@@ -1,15 +1,41 @@
 #include "ui/plotview.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr double kZoomStep = 1.25;
+// The smallest text a surveyor reads without effort [px].
+constexpr double kReadableText = 9;
+// The ring around a marked point: radius [user units] and colour, apart
+// from the plot's black, red, blue, green and grey.
+constexpr double kMarkRadius = 13;
+// The room a point's label and residual take beside it [user units].
+constexpr double kLabelRoom = 50;
+const QColor kMarkColour(255, 140, 0);
+
+/// The smallest font size that `svg` gives any element [user units]; 0 when
+/// it gives none.
+double SmallestFontSize(const std::string& svg) {
+  QXmlStreamReader xml(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  double smallest = std::numeric_limits<double>::infinity();
+  while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd())
+    if (xml.isStartElement()) {
+      bool ok = false;
+      const double size = xml.attributes().value("font-size").toDouble(&ok);
+      if (ok && size > 0) smallest = std::min(smallest, size);
+    }
+  return std::isinf(smallest) ? 0 : smallest;
+}
 
 }  // namespace
 
@@ -28,11 +54,23 @@ TPlotView::TPlotView(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void TPlotView::ShowSvg(const std::string& svg) {
+void TPlotView::ShowPlot(const std::string& svg, std::vector<orthavion::PlotPosition> points) {
+  Mark({});
   renderer_->load(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
   item_->setSharedRenderer(renderer_);  // takes the new document's size
   scene_->setSceneRect(item_->boundingRect());
+  points_ = std::move(points);
+  smallestText_ = SmallestFontSize(svg);
   FitPlot();
+}
+
+double TPlotView::ItemPerUserUnit() const {
+  const QRectF box = renderer_->viewBoxF();
+  return box.width() > 0 ? item_->boundingRect().width() / box.width() : 0;
+}
+
+double TPlotView::SmallestTextPixels() const {
+  return smallestText_ * ItemPerUserUnit() * transform().m11();
 }
 
 void TPlotView::Zoom(double factor) {
@@ -43,7 +81,44 @@ void TPlotView::Zoom(double factor) {
 void TPlotView::FitPlot() {
   resetTransform();
   fitInView(item_, Qt::KeepAspectRatio);
+  const double text = SmallestTextPixels();
+  if (text > 0 && text < kReadableText) {
+    const double readable = kReadableText / text * transform().m11();
+    resetTransform();
+    scale(readable, readable);
+    // From the top left, as far as needed to show the points with their
+    // labels.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    if (!points_.empty()) ensureVisible(PointsArea(), 0, 0);
+  }
   fitted_ = true;
+}
+
+QRectF TPlotView::PointsArea() const {
+  QRectF area;
+  const double unit = ItemPerUserUnit();
+  for (const orthavion::PlotPosition& p : points_)
+    area |= QRectF(p.x * unit, p.y * unit, 0, 0).adjusted(-kLabelRoom * unit, -kLabelRoom * unit,
+                                                         kLabelRoom * unit, kLabelRoom * unit);
+  return area;
+}
+
+void TPlotView::Mark(const std::vector<std::size_t>& points) {
+  for (QGraphicsEllipseItem* mark : marks_) delete mark;
+  marks_.clear();
+  const double unit = ItemPerUserUnit();
+  for (const std::size_t i : points) {
+    if (i >= points_.size()) continue;
+    const double r = kMarkRadius * unit;
+    QPen pen(kMarkColour, 3);
+    pen.setCosmetic(true);  // 3 px at any zoom
+    auto* mark =
+        scene_->addEllipse(points_[i].x * unit - r, points_[i].y * unit - r, 2 * r, 2 * r, pen);
+    mark->setZValue(1);  // above the plot
+    marks_.push_back(mark);
+  }
+  if (!marks_.empty()) ensureVisible(marks_.front());
 }
 
 void TPlotView::wheelEvent(QWheelEvent* event) {

@@ -1,15 +1,18 @@
 #include "ui/pointtable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
 #include "report/reporttexts.h"
 #include "statistics/statisticstexts.h"
 #include "text/numformat.h"
+#include "ui/naturalorder.h"
 #include "ui/qttext.h"
 #include "ui/uitexts.h"
 
@@ -18,23 +21,48 @@ using orthavion::ToQString;
 
 namespace {
 
+// A redundancy number below this leaves a point weakly controlled: a gross
+// error in it barely shows in its residual.
+constexpr double kWeakRedundancy = 0.1;
+const QColor kWeakRedundancyGround(255, 214, 140);
+
+/// How a number column sorts: by value, or by magnitude (test values, whose
+/// sign says nothing about their size).
+enum class SortBy { Value, Magnitude };
+
 /// A table cell that sorts by its number, not by its text; a cell without a
 /// number ("-") sorts before every number.
 class NumberItem : public QTableWidgetItem {
 public:
-  NumberItem(const std::optional<double>& value, std::string_view format) : value_(value) {
+  NumberItem(const std::optional<double>& value, std::string_view format,
+             SortBy sortBy = SortBy::Value)
+      : key_(value && sortBy == SortBy::Magnitude ? std::optional(std::fabs(*value)) : value) {
     setText(value ? ToQString(orthavion::FormatWith('.', format, {*value})) : ToQString(texts::kNoTestValue));
     setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   bool operator<(const QTableWidgetItem& other) const override {
     const auto* o = dynamic_cast<const NumberItem*>(&other);
     if (!o) return QTableWidgetItem::operator<(other);
-    if (!value_ || !o->value_) return !value_ && o->value_;
-    return *value_ < *o->value_;
+    if (!key_ || !o->key_) return !key_ && o->key_;
+    return *key_ < *o->key_;
   }
 
 private:
-  std::optional<double> value_;
+  std::optional<double> key_;
+};
+
+/// The point number's cell: sorts naturally ("P2" before "P10").
+class IdItem : public QTableWidgetItem {
+public:
+  explicit IdItem(const std::string& id) : QTableWidgetItem(QString::fromStdString(id)), id_(id) {}
+  bool operator<(const QTableWidgetItem& other) const override {
+    const auto* o = dynamic_cast<const IdItem*>(&other);
+    if (!o) return QTableWidgetItem::operator<(other);
+    return orthavion::NaturallyBefore(id_, o->id_);
+  }
+
+private:
+  std::string id_;
 };
 
 /// The check-box cell of "verwenden": sorts unchecked before checked; the
@@ -94,6 +122,13 @@ TPointTable::TPointTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {
   // point files.
   horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   setTabKeyNavigation(false);  // the tab key leaves the table
+
+  CopyAction = new QAction(ToQString(texts::kAnalysisCopy), this);
+  CopyAction->setShortcut(QKeySequence::Copy);
+  CopyAction->setShortcutContext(Qt::WidgetShortcut);
+  connect(CopyAction, &QAction::triggered, this, &TPointTable::Copy);
+  addAction(CopyAction);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TPointTable::ShowPoints(const orthavion::AdjustmentResult& result) {
@@ -104,12 +139,17 @@ void TPointTable::ShowPoints(const orthavion::AdjustmentResult& result) {
     const orthavion::ControlPointResult& p = result.controlPoints[static_cast<std::size_t>(row)];
     std::optional<double> none;
     setItem(row, kUse, new UseItem(p.used, row));
-    setItem(row, kId, new QTableWidgetItem(QString::fromStdString(p.id)));
+    setItem(row, kId, new IdItem(p.id));
     for (int i = 0; i < 3; ++i)
       setItem(row, kVx + i, new NumberItem(p.residual[static_cast<std::size_t>(i)], "%.4f"));
     setItem(row, kVs, new NumberItem(Length(p.residual), "%.4f"));
-    setItem(row, kR, new NumberItem(p.used ? Smallest(p.redundancy) : none, "%.3f"));
-    setItem(row, kTest, new NumberItem(LargestMagnitude(p.testValue), "%.2f"));
+    const std::optional<double> r = p.used ? Smallest(p.redundancy) : none;
+    setItem(row, kR, new NumberItem(r, "%.3f"));
+    if (r && *r < kWeakRedundancy) {
+      item(row, kR)->setBackground(kWeakRedundancyGround);
+      item(row, kR)->setToolTip(ToQString(texts::kAnalysisWeakRedundancyHint));
+    }
+    setItem(row, kTest, new NumberItem(LargestMagnitude(p.testValue), "%.2f", SortBy::Magnitude));
     setItem(row, kMdb, new NumberItem(Largest(p.mdb), "%.4f"));
     if (p.flagged)
       for (int c = 0; c < kColumns; ++c) item(row, c)->setForeground(Qt::red);
@@ -118,15 +158,30 @@ void TPointTable::ShowPoints(const orthavion::AdjustmentResult& result) {
   resizeColumnsToContents();
 }
 
+std::size_t TPointTable::PointOf(int row) const {
+  return static_cast<std::size_t>(item(row, kUse)->data(Qt::UserRole).toInt());
+}
+
 std::vector<std::size_t> TPointTable::UncheckedPoints() const {
   std::vector<std::size_t> unchecked;
-  for (int row = 0; row < rowCount(); ++row) {
-    const QTableWidgetItem* use = item(row, kUse);
-    if (use->checkState() != Qt::Checked)
-      unchecked.push_back(static_cast<std::size_t>(use->data(Qt::UserRole).toInt()));
-  }
+  for (int row = 0; row < rowCount(); ++row)
+    if (item(row, kUse)->checkState() != Qt::Checked) unchecked.push_back(PointOf(row));
   std::sort(unchecked.begin(), unchecked.end());
   return unchecked;
+}
+
+std::vector<std::size_t> TPointTable::SelectedPoints() const {
+  std::vector<std::size_t> points;
+  for (const QTableWidgetItem* it : selectedItems()) points.push_back(PointOf(it->row()));
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
+}
+
+QSize TPointTable::sizeHint() const {
+  int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < columnCount(); ++c) width += horizontalHeader()->sectionSize(c);
+  return {width, QTableWidget::sizeHint().height()};
 }
 
 QString TPointTable::CopiedText() const {
@@ -139,39 +194,37 @@ QString TPointTable::CopiedText() const {
                                                        : texts::kAnalysisUsedNo);
     return it->text();
   };
-  QString text;
+  // The rows and columns that hold a selected cell, or all of them; the
+  // unselected cells among them stay empty, so the columns keep their
+  // places under their titles.
   const QList<QTableWidgetItem*> selected = selectedItems();
-  if (selected.isEmpty()) {
-    QStringList titles;
-    for (int c = 0; c < columnCount(); ++c) titles << horizontalHeaderItem(c)->text();
-    text = titles.join('\t') + '\n';
-    for (int r = 0; r < rowCount(); ++r) {
-      QStringList cells;
-      for (int c = 0; c < columnCount(); ++c) cells << cell(r, c);
-      text += cells.join('\t') + '\n';
-    }
-    return text;
-  }
-  // The rows and columns that hold a selected cell; unselected cells among
-  // them stay empty, so the columns keep their places.
+  const bool all = selected.isEmpty();
   QList<int> rows, columns;
+  for (int r = 0; all && r < rowCount(); ++r) rows << r;
+  for (int c = 0; all && c < columnCount(); ++c) columns << c;
   for (const QTableWidgetItem* it : selected) {
     if (!rows.contains(it->row())) rows << it->row();
     if (!columns.contains(it->column())) columns << it->column();
   }
   std::sort(rows.begin(), rows.end());
   std::sort(columns.begin(), columns.end());
+  QStringList titles;
+  for (int c : columns) titles << horizontalHeaderItem(c)->text();
+  QString text = titles.join('\t') + '\n';
   for (int r : rows) {
     QStringList cells;
-    for (int c : columns) cells << (item(r, c) && item(r, c)->isSelected() ? cell(r, c) : QString());
+    for (int c : columns)
+      cells << (all || (item(r, c) && item(r, c)->isSelected()) ? cell(r, c) : QString());
     text += cells.join('\t') + '\n';
   }
   return text;
 }
 
+void TPointTable::Copy() { QApplication::clipboard()->setText(CopiedText()); }
+
 void TPointTable::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
-    QApplication::clipboard()->setText(CopiedText());
+    Copy();
     event->accept();
     return;
   }

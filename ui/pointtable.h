@@ -9,10 +9,13 @@
 
 /// The table of the control points of a result: a "verwenden" check box,
 /// vX vY vZ vS, the smallest redundancy number, the test value largest in
-/// magnitude and the largest MDB of each point; flagged points in red;
-/// sortable by any column, in the order of the point files until a column
-/// is sorted. Ctrl+C copies the selected cells, or the whole table with its
-/// titles when nothing is selected, as tab-separated lines.
+/// magnitude and the largest MDB of each point; flagged points in red,
+/// redundancy numbers below 0.1 on an amber ground with a tooltip saying
+/// why; sortable by any column (point numbers naturally, test values by
+/// magnitude), in the order of the point files until a column is sorted.
+/// Ctrl+C and the context menu's "Kopieren" copy the selected cells, or the
+/// whole table when nothing is selected, under their column titles as
+/// tab-separated lines.
 class TPointTable : public QTableWidget {
   Q_OBJECT
 public:
@@ -25,9 +28,22 @@ public:
   /// The points whose box is unchecked, as indices into the control points
   /// of the result shown, ascending whatever the sort.
   std::vector<std::size_t> UncheckedPoints() const;
+  /// The control points of the rows that hold a selected cell, as indices
+  /// into the control points of the result shown, ascending.
+  std::vector<std::size_t> SelectedPoints() const;
   /// The text Ctrl+C puts on the clipboard.
   QString CopiedText() const;
+  /// Puts `CopiedText()` on the clipboard.
+  void Copy();
+  /// The width that shows every column whole [px].
+  QSize sizeHint() const override;
+
+  QAction* CopyAction;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  /// The index into the result's control points of the point in `row`.
+  std::size_t PointOf(int row) const;
 };

@@ -32,6 +32,33 @@ const std::string_view kAnalysisZoomHint = "Lageplan: Mausrad oder + und - zoome
 const std::string_view kAnalysisUsedYes = "ja";
 const std::string_view kAnalysisUsedNo = "nein";
 const std::string_view kAnalysisStatisticsFailedPrefix = "Auswertung nicht verfügbar: ";
+const std::string_view kAnalysisWeakRedundancyHint =
+    "Redundanzanteil unter 0,1: schwach kontrolliert, ein grober Fehler dieses Punktes wird kaum "
+    "aufgedeckt";
+const std::string_view kAnalysisCopy = "Kopieren";
+const std::string_view kAnalysisJsonFileName = "Trafoergebnis.json";
+const std::string_view kAnalysisProjFileName = "Trafo-PROJ.txt";
+const std::string_view kAnalysisHtmlFileName = "Trafobericht.html";
+
+const std::string_view kSummaryModel = "Modell: ";
+const std::string_view kSummaryPointsUsed = "Punkte verwendet: ";
+const std::string_view kSummaryOf = " von ";
+const std::string_view kSummaryDegreesOfFreedom = "f = ";
+const std::string_view kSummaryM0 = "m0 = ";
+const std::string_view kSummaryGlobalTest = "Globaltest: ";
+const std::string_view kSummarySnooping = "Datensnooping: ";
+const std::string_view kSummaryW = "w = ";
+const std::string_view kSummaryTau = "Tau = ";
+const std::string_view kSummarySeparator = "   |   ";
+
+std::string_view ModelTitle(Model model) {
+  switch (model) {
+    case Model::Similarity7: return "Ähnlichkeitstransformation (7 Parameter)";
+    case Model::Rigid6: return "starre Bewegung (6 Parameter)";
+    case Model::Horizontal5: return "Lage (5 Parameter)";
+  }
+  return {};
+}
 
 std::string BadSigma0FieldText(std::string_view value) {
   return Joined({"Ungültiger Wert für sigma0: ", value, " (eine positive Zahl in Metern)"});

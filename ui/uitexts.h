@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "transformation/model.h"
+
 namespace orthavion::texts {
 
 // The analysis window: title, column titles and hints of its table, its
@@ -18,7 +20,17 @@ extern const std::string_view kAnalysisHint, kAnalysisTitle, kAnalysisUse, kAnal
     kAnalysisModel, kAnalysisSigma0, kAnalysisSigma0Hint, kAnalysisRecompute, kAnalysisSnooping,
     kAnalysisExport, kAnalysisPrint, kAnalysisExportJson, kAnalysisExportProj, kAnalysisCopyProj,
     kAnalysisExportHtml, kAnalysisJsonFilter, kAnalysisProjFilter, kAnalysisHtmlFilter,
-    kAnalysisZoomHint, kAnalysisUsedYes, kAnalysisUsedNo, kAnalysisStatisticsFailedPrefix;
+    kAnalysisZoomHint, kAnalysisUsedYes, kAnalysisUsedNo, kAnalysisStatisticsFailedPrefix,
+    kAnalysisWeakRedundancyHint, kAnalysisCopy;
+/// The file names the export dialogs propose.
+extern const std::string_view kAnalysisJsonFileName, kAnalysisProjFileName, kAnalysisHtmlFileName;
+/// The parts of the summary line above the plot and the table, and what
+/// separates them.
+extern const std::string_view kSummaryModel, kSummaryPointsUsed, kSummaryOf,
+    kSummaryDegreesOfFreedom, kSummaryM0, kSummaryGlobalTest, kSummarySnooping, kSummaryW,
+    kSummaryTau, kSummarySeparator;
+/// The German name of `model`, e.g. "Ähnlichkeitstransformation (7 Parameter)".
+std::string_view ModelTitle(Model model);
 /// "Ungültiger Wert für sigma0: <value> (eine positive Zahl in Metern)"
 std::string BadSigma0FieldText(std::string_view value);
 

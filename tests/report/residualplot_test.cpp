@@ -322,6 +322,30 @@ TEST(ResidualPlotTest, DegenerateInputsGiveAWellFormedPlot) {
   for (const PointSeen& p : zero.points) EXPECT_FALSE(p.dx || p.vz) << p.id;
 }
 
+TEST(ResidualPlotTest, PlotPositionsAreWhereTheSymbolsStand) {
+  SKIP_WITHOUT_PYTHON();
+  const struct {
+    const char* name;
+    PlotInput in;
+  } cases[] = {
+      {"the example", Example()},
+      {"gross error excluded", GrossErrorExcluded()},
+      {"on a line in X", {{Used("1", 0, 7, 0.01), Used("2", 300, 7, -0.01), New("3", 150, 7)}}},
+      {"all in one place", {{Used("1", 5, 5, 0.01), New("2", 5, 5)}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlotSeen seen = Read(ResidualPlotSvg(c.in));
+    const std::vector<orthavion::PlotPosition> at = orthavion::PlotPositions(c.in);
+    ASSERT_EQ(at.size(), seen.points.size());
+    // The plot writes two decimals.
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      EXPECT_NEAR(at[i].x, std::stod(seen.points[i].x), 0.006) << seen.points[i].id;
+      EXPECT_NEAR(at[i].y, std::stod(seen.points[i].y), 0.006) << seen.points[i].id;
+    }
+  }
+}
+
 TEST(ResidualPlotTest, NationalGridCoordinatesKeepTheirPrecision) {
   SKIP_WITHOUT_PYTHON();
   // A 2 m site with two points 1 mm apart, once near the origin and once

@@ -519,7 +519,7 @@ const StatusStep kStatusSteps[] = {
     {"an export", [](ExampleRun& r) { r.AnalysisJson(); }, "Ergebnis exportiert"},
     {"an export into a missing folder",
      [](ExampleRun& r) {
-       r.form.AnalysisWindow->chooseSaveFile = [&r](const QString&) {
+       r.form.AnalysisWindow->chooseSaveFile = [&r](const QString&, const QString&) {
          return QString::fromStdString(r.dir.file("fehlt/r.json"));
        };
        r.form.AnalysisWindow->ExportJsonAction->trigger();

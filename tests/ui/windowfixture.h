@@ -88,7 +88,9 @@ struct ExampleRun {
   /// The analysis window's JSON export of the result it shows.
   std::string AnalysisJson() {
     const std::string name = dir.file("auswertung.json");
-    form.AnalysisWindow->chooseSaveFile = [&](const QString&) { return QString::fromStdString(name); };
+    form.AnalysisWindow->chooseSaveFile = [&](const QString&, const QString&) {
+      return QString::fromStdString(name);
+    };
     form.AnalysisWindow->ExportJsonAction->trigger();
     return ReadBytes(name);
   }
