@@ -309,13 +309,22 @@ TEST(XyzHeaderTest, TheHeaderIsWrittenAgainOnADeviceButNotIntoAPipe) {
 
   const std::string fifo = dir.file("rohr");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // Held open for reading and writing, the pipe has a reader when the
-  // command opens it and a writer when the reader opens it; closed, it lets
-  // the reader see the end.
+  // The reading end is opened before the command runs, so the command finds
+  // a reader however late the reading thread starts. Held open for reading
+  // and writing, the pipe has a writer until the command has ended; closed,
+  // it lets the reader see the end.
+  const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(readEnd, 0);
+  ASSERT_EQ(::fcntl(readEnd, F_SETFL, 0), 0);  // blocking reads from here on
   const int held = ::open(fifo.c_str(), O_RDWR);
   ASSERT_GE(held, 0);
   std::string piped;
-  std::thread reader([&] { piped = ReadBytes(fifo); });
+  std::thread reader([&] {
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(readEnd, buffer, sizeof buffer)) > 0) piped.append(buffer, static_cast<std::size_t>(n));
+    ::close(readEnd);
+  });
   const std::string error =
       testsupport::ErrorText([&] { xyztest::TransformXyz(Turned(), in, fifo, {}, {}); });
   ::close(held);
