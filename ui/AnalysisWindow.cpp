@@ -143,9 +143,26 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
 
 void TAnalysisWindow::ShowResult(const orthavion::AdjustmentResult& result,
                                  const std::string& runTime) {
+  if (!isVisible() && result.controlPoints.size() > kPointsShownAtOnce) {
+    result_ = result;
+    runTime_ = runTime;
+    laidOut_ = false;
+    return;
+  }
   // The plot first: when it fails, the window still shows the result before.
-  const std::string svg = orthavion::ResultPlotSvg(result);
-  PlotView->ShowPlot(svg, orthavion::PlotPositions(orthavion::PlotInputOf(result)));
+  ShowPlotOf(result);
+  result_ = result;
+  runTime_ = runTime;
+  LayOutResult();
+}
+
+void TAnalysisWindow::ShowPlotOf(const orthavion::AdjustmentResult& result) {
+  PlotView->ShowPlot(orthavion::ResultPlotSvg(result),
+                     orthavion::PlotPositions(orthavion::PlotInputOf(result)));
+}
+
+void TAnalysisWindow::LayOutResult() {
+  const orthavion::AdjustmentResult& result = *result_;
   SummaryLabel->setText(ToQString(orthavion::AnalysisSummary(result)));
   PointTable->ShowPoints(result);
   FitTable();
@@ -153,12 +170,12 @@ void TAnalysisWindow::ShowResult(const orthavion::AdjustmentResult& result,
   // A σ0 can only come from the field, which keeps it as typed; a result
   // without one (the plain run's) empties it.
   if (!result.sigma0) Sigma0Edit->clear();
-  result_ = result;
-  runTime_ = runTime;
+  laidOut_ = true;
 }
 
 void TAnalysisWindow::Clear() {
   result_.reset();
+  laidOut_ = true;
   runTime_.clear();
   SummaryLabel->clear();
   PointTable->setRowCount(0);
@@ -180,6 +197,16 @@ void TAnalysisWindow::FitTable() {
 
 void TAnalysisWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!laidOut_) {
+    // A result put aside while the window was hidden. Its plot was never
+    // drawn: when that fails now, the window shows no result.
+    try {
+      ShowPlotOf(*result_);
+      LayOutResult();
+    } catch (const std::exception&) {
+      Clear();
+    }
+  }
   FitTable();
 }
 

@@ -42,8 +42,13 @@ public:
 
   TAnalysisWindow(Commands commands, QWidget* parent = nullptr);
 
+  static constexpr std::size_t kPointsShownAtOnce = 20'000;
+
   /// Shows `result` of a run at `runTime`: summary, plot, table (every used
   /// point checked, wide enough for every column), model and σ0 of that run.
+  /// A survey of more than `kPointsShownAtOnce` control points is laid out
+  /// when the window is next shown, not while it is hidden, so that the
+  /// main window is free again as soon as its run is done.
   void ShowResult(const orthavion::AdjustmentResult& result, const std::string& runTime);
   /// Forgets the result shown (when the main window has none in force).
   void Clear();
@@ -97,9 +102,14 @@ private:
   void ShowModelIdentifier();
   /// Widens the table to show every column whole, at the plot's expense.
   void FitTable();
+  /// Draws the residual plot of `result`.
+  void ShowPlotOf(const orthavion::AdjustmentResult& result);
+  /// Lays out `result_` but its plot: summary, table, model, σ0.
+  void LayOutResult();
 
   QSplitter* splitter_;
   Commands commands_;
   std::optional<orthavion::AdjustmentResult> result_;
   std::string runTime_;
+  bool laidOut_ = true;  // result_ is what the controls show
 };

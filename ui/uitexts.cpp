@@ -97,7 +97,7 @@ const std::string_view kPointFileFilter = "Punktdateien PNR NIV X Y Z (*.txt *.T
 const std::string_view kModelFilter = "Wavefront OBJ (*.obj *.OBJ)";
 const std::string_view kAllFilesFilter = "Alle Dateien (*)";
 
-const std::string_view kStatusStatisticsStarted = "Transformation berechnet; Statistik für die Auswertung wird berechnet …";
+const std::string_view kStatusStatisticsStarted = "Statistik für die Auswertung wird berechnet …";
 const std::string_view kStatisticsCancelled = "abgebrochen";
 
 const std::string_view kCopy = "Kopieren";

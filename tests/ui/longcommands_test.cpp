@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -15,6 +16,8 @@
 #include <sys/stat.h>
 
 #include "support/testdir.h"
+#include "ui/AnalysisWindow.h"
+#include "ui/pointtable.h"
 #include "ui/protocolview.h"
 #include "ui/windowfixture.h"
 
@@ -90,6 +93,27 @@ TEST(LongCommandsTest, TheViewShowsAProtocolOfAnySizeWithItsRedLines) {
   QApplication::sendEvent(&view, &end);
   EXPECT_GT(view.FirstVisibleLine(), protocol.Count() - 60);
   EXPECT_GT(ReadBytes(dir.file("Trafoprotokoll.txt")).size(), 64'000u);
+}
+
+TEST(LongCommandsTest, ALargeSurveysAnalysisIsLaidOutWhenItsWindowOpens) {
+  // Laying out a table and plot of many thousand points takes seconds of the
+  // window's thread: while the analysis window is hidden, the main window is
+  // not kept waiting for it.
+  TestDir dir;
+  const int n = static_cast<int>(TAnalysisWindow::kPointsShownAtOnce) + 1;
+  WriteSurvey(dir, n);
+  TestForm form;
+  form.Editstartsystem->setText(QString::fromStdString(dir.file("start.txt")));
+  form.EditZielsystem->setText(QString::fromStdString(dir.file("ziel.txt")));
+  form.ToolButton1->click();
+  ASSERT_TRUE(form.errors.isEmpty()) << form.errors.join("\n").toStdString();
+  EXPECT_EQ(form.StatusBar1->currentMessage(), "Transformation berechnet");
+  ASSERT_TRUE(form.AnalysisWindow->HasResult());
+  EXPECT_EQ(form.AnalysisWindow->PointTable->rowCount(), 0);
+  EXPECT_TRUE(form.ToolButton5->isEnabled());
+  form.ToolButton5->click();
+  EXPECT_EQ(form.AnalysisWindow->PointTable->rowCount(), n);
+  EXPECT_FALSE(form.AnalysisWindow->SummaryLabel->text().isEmpty());
 }
 
 TEST(LongCommandsTest, SelectAllCopiesTheWholeProtocol) {
