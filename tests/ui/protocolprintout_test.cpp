@@ -7,12 +7,11 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,18 +82,20 @@ std::vector<Page> ReadPages(const QString& pdftotext, const testsupport::TestDir
                             const std::string& pdf) {
   const std::string html = dir.file("woerter.html");
   Run(pdftotext, {"-bbox", QString::fromStdString(pdf), QString::fromStdString(html)});
-  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  const std::regex word(
+  // Qt's expressions: GCC 12 warns of its own std::regex under the sanitizers.
+  static const QRegularExpression page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  static const QRegularExpression word(
       R"re(<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="([0-9.-]+)">([^<]*)</word>)re");
   std::vector<Page> pages;
   std::istringstream in(testsupport::ReadBytes(html));
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, page)) {
-      pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
-    } else if (std::regex_search(line, m, word) && !pages.empty()) {
-      pages.back().words.push_back(
-          {Unescaped(m[5]), std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    const QString text = QString::fromStdString(line);
+    if (const QRegularExpressionMatch m = page.match(text); m.hasMatch()) {
+      pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+    } else if (const QRegularExpressionMatch w = word.match(text); w.hasMatch() && !pages.empty()) {
+      pages.back().words.push_back({Unescaped(w.captured(5).toStdString()), w.captured(1).toDouble(),
+                                    w.captured(2).toDouble(), w.captured(3).toDouble(),
+                                    w.captured(4).toDouble()});
     }
   }
   for (Page& p : pages) p.words = ReadingOrder(std::move(p.words));
