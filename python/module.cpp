@@ -40,13 +40,13 @@ struct Result {
   std::string json;  ///< the text read (a result read back), else empty
 };
 
-/// A file name as Python hands it over: a str or an os.PathLike.
+/// A file name as Python hands it over: a str, bytes or an os.PathLike.
 std::string FileName(const py::object& name) {
-  return py::str(py::module_::import("os").attr("fspath")(name)).cast<std::string>();
+  return py::module_::import("os").attr("fspath")(name).cast<std::string>();
 }
 
 bool IsFileName(const py::object& value) {
-  return py::isinstance<py::str>(value) ||
+  return py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) ||
          py::isinstance(value, py::module_::import("os").attr("PathLike"));
 }
 

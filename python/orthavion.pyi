@@ -9,7 +9,7 @@ from typing import Sequence, Tuple, Union
 import numpy as np
 import numpy.typing as npt
 
-FileName = Union[str, os.PathLike[str]]
+FileName = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 Points = Tuple[Sequence[str], npt.ArrayLike]
 Array = npt.NDArray[np.float64]
 
