@@ -64,12 +64,14 @@ Array NewCoordinates(std::size_t n) {
   return Array({static_cast<py::ssize_t>(n), static_cast<py::ssize_t>(3)});
 }
 
+/// `v` as a numpy array of 3.
 py::array_t<double> Vector(const Vec3& v) {
   py::array_t<double> a(3);
   for (std::size_t i = 0; i < 3; ++i) a.mutable_at(i) = v[i];
   return a;
 }
 
+/// `m` as a 3 × 3 numpy array.
 py::array_t<double> Matrix(const Mat3& m) {
   Array a = NewCoordinates(3);
   for (std::size_t i = 0; i < 3; ++i)
@@ -107,6 +109,7 @@ AdjustmentOptions Options(const std::string& model, const std::vector<std::strin
   return options;
 }
 
+/// orthavion.estimate: both point files, or both (ids, xyz) pairs.
 Result Estimate(const py::object& start, const py::object& target, const std::string& model,
                 const std::vector<std::string>& exclude, const std::optional<double>& sigma0,
                 bool snooping, bool statistics) {
@@ -127,6 +130,7 @@ Result Estimate(const py::object& start, const py::object& target, const std::st
   return r;
 }
 
+/// orthavion.read_points: (point numbers, n × 3 coordinates).
 py::tuple ReadPoints(const py::object& path) {
   const std::string fileName = FileName(path);
   PointSet points;
@@ -183,6 +187,7 @@ auto Statistic(Get get) {
   };
 }
 
+/// Result.apply: a new n × 3 array.
 py::array_t<double> Apply(const Result& r, const py::object& xyzObject) {
   const Array xyz = Coordinates(xyzObject);
   const std::size_t n = static_cast<std::size_t>(xyz.shape(0));
@@ -196,6 +201,7 @@ py::array_t<double> Apply(const Result& r, const py::object& xyzObject) {
   return out;
 }
 
+/// orthavion.carry: the status texts.
 std::vector<std::string> CarryFile(const Result& r, const py::object& in, const py::object& out,
                                    const std::string& format, bool shorten) {
   const std::optional<CarryFormat> parsed = ParseCarryFormat(format);
@@ -206,7 +212,8 @@ std::vector<std::string> CarryFile(const Result& r, const py::object& in, const 
 }
 
 /// Turns every exception of the core into `orthavion.Error` with the text
-/// a command's caller shows; pybind11's own exceptions pass on.
+/// a command's caller shows; pybind11's own exceptions pass on. Registered
+/// for this module only, so other modules' exceptions stay theirs.
 void TranslateErrors(std::exception_ptr p) {
   try {
     std::rethrow_exception(p);
@@ -238,7 +245,7 @@ PYBIND11_MODULE(orthavion, m) {
   m.attr("Error").attr("__doc__") =
       "An error of Orthavion; its message is the system's German text, a second line naming the\n"
       "file or line it concerns where there is one.";
-  py::register_exception_translator(&TranslateErrors);
+  py::register_local_exception_translator(&TranslateErrors);
 
   py::class_<Result>(m, "Result",
                      "The result of an estimation, or a transformation read back from a JSON result\n"
