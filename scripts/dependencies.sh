@@ -15,6 +15,12 @@ packages_window=(
   qt6-translations-l10n              # Qt's own dialogs, buttons and menus in German
   libjpeg-dev                        # decodes the about box's picture
 )
+# The Python module orthavion (python/).
+packages_python=(
+  python3-dev                        # Python's headers, to build the module
+  pybind11-dev                       # the module's bindings (header-only)
+  python3-numpy                      # coordinates pass as numpy arrays
+)
 # The tests (scripts/test).
 packages_tests=(
   libgtest-dev                       # unit tests
@@ -25,6 +31,7 @@ packages_tests=(
   chromium                           # the HTML report rendered by headless Chromium
   poppler-utils                      # the printed report (PDF) read back with pdfinfo, pdftotext, pdfimages, pdftoppm
   valgrind                           # the batch program's leak check in the Release build
+  python3-pytest                     # the Python module's tests
 )
 # The benchmarks (bench/).
 packages_bench=(

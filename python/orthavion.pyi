@@ -1,0 +1,165 @@
+"""Orthavion: the 7-parameter Helmert transformation (and the rigid6 and
+horizontal5 models) estimated from control points, with its statistics,
+German protocol, JSON result and PROJ strings, and the carrying of models,
+point files and point clouds into the target system."""
+
+import os
+from typing import Sequence, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+FileName = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
+Points = Tuple[Sequence[str], npt.ArrayLike]
+Array = npt.NDArray[np.float64]
+
+class Error(Exception):
+    """An error of Orthavion; its message is the system's German text, a
+    second line naming the file or line it concerns where there is one."""
+
+class Result:
+    """The result of an estimation, or a transformation read back from a JSON
+    result (from_json): then only the transformation and its JSON are known
+    and the statistics are None."""
+
+    @staticmethod
+    def from_json(text: str) -> Result:
+        """The transformation of a JSON result (as written by to_json or
+        orthavion-batch --json), checked as orthavion-batch --apply checks it."""
+    def to_json(self) -> str:
+        """The JSON result, the bytes orthavion-batch --json writes (a result
+        read back: the text it was read from)."""
+    def protocol(self) -> str | None:
+        """The protocol's lines, each ended by a line break; None for a result
+        read back."""
+    def proj(self) -> Tuple[str, str]:
+        """The forward and the inverse PROJ operation."""
+    def apply(self, xyz: npt.ArrayLike) -> Array:
+        """The n x 3 float64 coordinates `xyz` carried into the target system,
+        as a new array, in the order of evaluation of the carrying commands."""
+    @property
+    def model(self) -> str:
+        """"similarity7", "rigid6" or "horizontal5"."""
+    @property
+    def R(self) -> Array:
+        """The rotation matrix (3 x 3)."""
+    @property
+    def scale(self) -> float:
+        """The scale factor m (rigid6: 1)."""
+    @property
+    def row_scale(self) -> Array:
+        """The scale of each row: m, m, m (horizontal5: m, m, 1)."""
+    @property
+    def translation(self) -> Array:
+        """t of target = t + m·R·start [m]."""
+    @property
+    def start_centroid(self) -> Array:
+        """The centroid of the used control points in the start system [m]."""
+    @property
+    def target_centroid(self) -> Array:
+        """The centroid of the used control points in the target system [m]."""
+    @property
+    def rotation_gon(self) -> Array | None:
+        """rX, rY, rZ [gon] (horizontal5: 0, 0, rZ)."""
+    @property
+    def sigma_translation(self) -> Array | None:
+        """σ of tx, ty, tz [m]."""
+    @property
+    def sigma_rotation_gon(self) -> Array | None:
+        """σ of rX, rY, rZ [gon] (angles not estimated: 0)."""
+    @property
+    def sigma_scale_ppm(self) -> float | None:
+        """σ of the scale [ppm] (rigid6: 0)."""
+    @property
+    def parameter_order(self) -> list[str] | None:
+        """The estimated parameters in the order of the correlation matrix."""
+    @property
+    def correlation(self) -> Array | None:
+        """The correlation matrix of the parameters (u x u)."""
+    @property
+    def sigma0(self) -> float | None:
+        """The a-priori σ0 [m], or None."""
+    @property
+    def m0(self) -> float | None:
+        """√(vᵀv / f) [m]."""
+    @property
+    def vv(self) -> float | None:
+        """vᵀv [m²]."""
+    @property
+    def degrees_of_freedom(self) -> int | None:
+        """f = 3n − u."""
+    @property
+    def test(self) -> str | None:
+        """"w" (Baarda's w-test, with σ0) or "tau" (Pope's τ-test)."""
+    @property
+    def critical_value(self) -> float | None:
+        """The critical value of the test values (α = 0.001)."""
+    @property
+    def global_test(self) -> Tuple[float, float, bool] | None:
+        """(vᵀv/σ0², χ² quantile, accepted) with σ0, else None."""
+    @property
+    def ids(self) -> list[str] | None:
+        """The control points' numbers, check points (excluded) among them, in
+        table order."""
+    @property
+    def used(self) -> npt.NDArray[np.bool_] | None:
+        """Per control point: used in the estimation (False: a check point)."""
+    @property
+    def flagged(self) -> npt.NDArray[np.bool_] | None:
+        """Per control point: some |test value| exceeds the critical value."""
+    @property
+    def residuals(self) -> Array | None:
+        """Per control point the residual transformed − target (n x 3) [m]."""
+    @property
+    def redundancy(self) -> Array | None:
+        """Per control point the redundancy numbers (n x 3); 0 for check points."""
+    @property
+    def test_values(self) -> Array | None:
+        """Per control point the test values w or τ (n x 3); NaN where none."""
+    @property
+    def mdb(self) -> Array | None:
+        """Per control point the minimal detectable bias (n x 3) [m]; NaN where
+        none."""
+    @property
+    def snooping(self) -> list[Tuple[str, float]] | None:
+        """The points data snooping excluded, in order, each with its test value."""
+    @property
+    def new_ids(self) -> list[str] | None:
+        """The new points' numbers, in table order."""
+    @property
+    def new_points(self) -> Array | None:
+        """The new points transformed (n x 3) [m]."""
+    @property
+    def new_sigma(self) -> Array | None:
+        """The σ of the transformed new points (n x 3) [m]."""
+
+def read_points(path: FileName) -> Tuple[list[str], Array]:
+    """The points of a point file (PNR NIV X Y Z per line): (point numbers,
+    n x 3 float64 coordinates), a number that occurs twice with its last
+    record."""
+
+def estimate(
+    start: Union[FileName, Points],
+    target: Union[FileName, Points],
+    model: str = "similarity7",
+    exclude: Sequence[str] = (),
+    sigma0: float | None = None,
+    snooping: bool = False,
+    statistics: bool = False,
+) -> Result:
+    """The adjustment of orthavion-batch START TARGET --model ... --exclude ...
+    --sigma0 ... --snooping --statistics: start and target are both point file
+    names (the protocol then lists them) or both (point numbers, n x 3
+    coordinates) pairs. No file is written."""
+
+def carry(
+    result: Result,
+    input: FileName,
+    output: FileName,
+    format: str = "obj",
+    shorten: bool = False,
+) -> list[str]:
+    """Carries the file `input` into the target system and writes `output`,
+    the bytes of orthavion-batch --apply RESULT --obj|--points|--xyz IN OUT
+    [--shorten]; format is "obj", "points" or "xyz", shorten answers
+    "Koordinaten kürzen?" of a model. Returns the status texts."""

@@ -1,0 +1,290 @@
+"""The Python module against the batch program: the same JSON, protocol,
+coordinates and carried files, the same errors, and estimations on two
+threads at once as one after the other."""
+
+import os
+import shutil
+import subprocess
+import threading
+
+import numpy as np
+import pytest
+
+import orthavion
+
+SOURCE = os.environ["ORTHAVION_SOURCE_DIR"]
+BATCH = os.environ["ORTHAVION_BATCH"]
+
+
+def batch(*args, cwd=None):
+    """Runs orthavion-batch; its exit code, standard output and error."""
+    done = subprocess.run([BATCH, *map(str, args)], capture_output=True, cwd=cwd)
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+
+@pytest.fixture
+def survey(tmp_path):
+    """The example's point files copied into a folder of the test's own (the
+    batch program writes its protocol beside the start file)."""
+    for name in ("startsystem.txt", "zielsystem.txt"):
+        shutil.copy(os.path.join(SOURCE, "examples", name), tmp_path / name)
+    return str(tmp_path / "startsystem.txt"), str(tmp_path / "zielsystem.txt")
+
+
+# (name, batch options, module keywords)
+ADJUSTMENTS = [
+    ("plain", [], {}),
+    ("rigid6", ["--model", "rigid6"], {"model": "rigid6"}),
+    ("horizontal5 with statistics", ["--model", "horizontal5", "--statistics"],
+     {"model": "horizontal5", "statistics": True}),
+    ("exclusion", ["--exclude", "103", "--exclude", "106"], {"exclude": ["103", "106"]}),
+    ("snooping with sigma0", ["--snooping", "--sigma0", "0.005", "--statistics"],
+     {"snooping": True, "sigma0": 0.005, "statistics": True}),
+]
+
+
+@pytest.mark.parametrize("name,options,keywords", ADJUSTMENTS, ids=[a[0] for a in ADJUSTMENTS])
+def test_estimate_writes_the_json_and_protocol_of_the_batch_program(survey, tmp_path, name, options,
+                                                                     keywords):
+    start, target = survey
+    json_file = tmp_path / "ergebnis.json"
+    code, stdout, stderr = batch(start, target, *options, "--json", json_file)
+    assert code == 0, stderr
+    result = orthavion.estimate(start, target, **keywords)
+    assert result.to_json().encode("utf-8") == json_file.read_bytes()
+    assert result.protocol() == stdout
+
+
+def test_estimate_of_points_equals_the_estimate_of_their_files(survey):
+    start, target = survey
+    from_files = orthavion.estimate(start, target, snooping=True, sigma0=0.005)
+    from_points = orthavion.estimate(orthavion.read_points(start), orthavion.read_points(target),
+                                     snooping=True, sigma0=0.005)
+    for field in ("R", "translation", "residuals", "redundancy", "test_values", "mdb",
+                  "correlation", "new_points", "new_sigma"):
+        np.testing.assert_array_equal(getattr(from_points, field), getattr(from_files, field),
+                                      err_msg=field)
+    assert from_points.scale == from_files.scale
+    assert from_points.ids == from_files.ids
+    assert from_points.snooping == from_files.snooping
+
+
+def test_read_points_gives_numbers_and_coordinates_as_written(tmp_path):
+    path = tmp_path / "punkte.txt"
+    path.write_bytes(b"A1 0 1,5 2.25 -3\r\n\r\nB2 7 10 20 30 Rest\nA1 0 4 5 6\n")
+    ids, xyz = orthavion.read_points(path)
+    assert ids == ["A1", "B2"]
+    assert xyz.dtype == np.float64 and xyz.shape == (2, 3)
+    np.testing.assert_array_equal(xyz, [[4.0, 5.0, 6.0], [10.0, 20.0, 30.0]])
+
+
+def test_result_statistics_have_one_row_per_control_point(survey):
+    result = orthavion.estimate(*survey, exclude=["104"])
+    assert result.ids == [str(n) for n in range(101, 109)]
+    assert list(result.used) == [n != 104 for n in range(101, 109)]
+    for field in ("residuals", "redundancy", "test_values", "mdb"):
+        assert getattr(result, field).shape == (8, 3), field
+    # A check point is compared only: no redundancy, no test value.
+    assert np.all(result.redundancy[3] == 0.0) and np.all(np.isnan(result.test_values[3]))
+    assert result.new_ids == ["2001", "2002", "2003"]
+    assert result.parameter_order == ["tx", "ty", "tz", "rX", "rY", "rZ", "m"]
+
+
+def test_from_json_reads_the_transformation_back(survey):
+    result = orthavion.estimate(*survey)
+    text = result.to_json()
+    back = orthavion.Result.from_json(text)
+    assert back.to_json() == text
+    assert back.proj() == result.proj()
+    np.testing.assert_array_equal(back.R, result.R)
+    assert back.scale == result.scale and back.model == result.model
+    assert back.residuals is None and back.protocol() is None
+
+
+def test_proj_equals_the_batch_export(survey, tmp_path):
+    start, target = survey
+    proj_file = tmp_path / "helmert.txt"
+    assert batch(start, target, "--export-proj", proj_file)[0] == 0
+    forward, inverse = orthavion.estimate(start, target).proj()
+    assert proj_file.read_text() == forward + "\n"
+    assert inverse == forward + " +inv"
+
+
+def grid(n):
+    """`n` points spread over a site, some far from it, as n x 3 float64."""
+    k = np.arange(n, dtype=np.float64)
+    return np.column_stack([1000.0 + 0.37 * k, 2000.0 - 1.13 * k + (k % 7) * 1e-3, 100.0 + (k % 13)])
+
+
+@pytest.mark.parametrize("model", ["similarity7", "rigid6", "horizontal5"])
+def test_apply_equals_apply_points_to_the_last_digit(survey, tmp_path, model):
+    start, target = survey
+    json_file = tmp_path / "ergebnis.json"
+    assert batch(start, target, "--model", model, "--json", json_file)[0] == 0
+    xyz = grid(500)
+    points_in = tmp_path / "neu.txt"
+    points_in.write_text("".join(f"N{i} 0 {x!r} {y!r} {z!r}\n" for i, (x, y, z) in enumerate(xyz)))
+    points_out = tmp_path / "neu-ziel.txt"
+    code, _, stderr = batch("--apply", json_file, "--points", points_in, points_out)
+    assert code == 0, stderr
+    written = [line.split()[2:5] for line in points_out.read_text().splitlines()]
+    carried = orthavion.Result.from_json(json_file.read_text()).apply(xyz)
+    assert carried.dtype == np.float64 and carried.shape == xyz.shape
+    assert [[f"{v:.6f}" for v in row] for row in carried] == written
+    # The estimate itself carries the same doubles as the result read back.
+    np.testing.assert_array_equal(orthavion.estimate(start, target, model=model).apply(xyz), carried)
+
+
+def test_apply_matches_the_formula_of_the_transformation(survey):
+    result = orthavion.estimate(*survey)
+    xyz = grid(50)
+    expected = ((xyz - result.start_centroid) @ result.R.T) * result.row_scale + result.target_centroid
+    np.testing.assert_allclose(result.apply(xyz), expected, rtol=0, atol=1e-6)
+    np.testing.assert_allclose(result.apply(xyz), xyz @ result.R.T * result.scale + result.translation,
+                               rtol=0, atol=1e-6)
+
+
+CARRIED = {
+    "obj": b"# Modell\r\nv 1012.345 2034.567 101.234\nvt 0.5 0.5\nv 1498,776 2520,114 104,870 0.1 0.2 0.3\nf 1 2\n",
+    "points": b"101 0 1012.345 2034.567 101.234 Rest\n2001 3 1300,500 2100,250 102,000\n\n",
+    "xyz": b"2\n1012.345 2034.567 101.234 255 0 0\n1498.776;2520.114;104,870\n1,5 2,5 3,5\n",
+}
+CARRY_CASES = [("obj", False), ("obj", True), ("points", False), ("xyz", False)]
+
+
+@pytest.mark.parametrize("fmt,shorten", CARRY_CASES, ids=[f"{f}-{s}" for f, s in CARRY_CASES])
+def test_carry_writes_the_bytes_of_the_batch_program(survey, tmp_path, fmt, shorten):
+    start, target = survey
+    json_file = tmp_path / "ergebnis.json"
+    assert batch(start, target, "--json", json_file)[0] == 0
+    source = tmp_path / f"eingabe.{fmt}"
+    source.write_bytes(CARRIED[fmt])
+    by_batch, by_module = tmp_path / f"batch.{fmt}", tmp_path / f"modul.{fmt}"
+    code, _, stderr = batch("--apply", json_file, f"--{fmt}", source, by_batch,
+                            *(["--shorten"] if shorten else []))
+    assert code == 0, stderr
+    statuses = orthavion.carry(orthavion.estimate(start, target), source, by_module, fmt, shorten)
+    assert by_module.read_bytes() == by_batch.read_bytes()
+    assert statuses[-1] in stderr
+
+
+def survey_of(n, seed):
+    """`n` control points turned, scaled and shifted, with noise and a gross
+    error, and two new points, as (ids, xyz) pairs."""
+    rng = np.random.default_rng(seed)
+    start = rng.uniform([0, 0, 0], [800, 800, 80], size=(n + 2, 3)) + [1000, 2000, 100]
+    c, s, m = np.cos(0.7), np.sin(0.7), 1.000012
+    R = np.array([[c, -s, 0], [s, c, 0], [0, 0, 1]])
+    target = start[:n] @ R.T * m + [4512345.678, 5623456.789, 312.3] + rng.normal(0, 0.003, (n, 3))
+    target[3] += [0.08, 0, 0]
+    ids = [f"P{i}" for i in range(n + 2)]
+    return (ids, start), (ids[:n], target)
+
+
+def test_two_threads_estimating_at_once_equal_one_after_the_other():
+    cases = [(survey_of(3000, 1), {"snooping": True, "sigma0": 0.003, "statistics": True}),
+             (survey_of(2000, 2), {"model": "horizontal5", "exclude": ["P5"], "statistics": True})]
+
+    def outcome(case):
+        (start, target), keywords = case
+        r = orthavion.estimate(start, target, **keywords)
+        return r.to_json(), r.protocol()
+
+    alone = [outcome(case) for case in cases]
+    for _ in range(3):
+        together = [None, None]
+        barrier = threading.Barrier(2)
+
+        def run(i):
+            barrier.wait()
+            together[i] = outcome(cases[i])
+
+        threads = [threading.Thread(target=run, args=(i,)) for i in range(2)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        assert together == alone
+
+
+def error_of(call):
+    with pytest.raises(orthavion.Error) as raised:
+        call()
+    return str(raised.value)
+
+
+def test_errors_of_files_carry_the_batch_program_text(survey, tmp_path):
+    """Each case: the module's message is the batch program's error text."""
+    start, target = survey
+    missing = str(tmp_path / "fehlt.txt")
+    bad_json = tmp_path / "kaputt.json"
+    bad_json.write_text('{"format": "orthavion-result", ')
+    few = tmp_path / "wenige.txt"
+    few.write_text("101 1 4513268.297 5625533.587 414.183\n102 1 4513790.572 5625533.666 411.542\n")
+    model_in = tmp_path / "modell.obj"
+    model_in.write_text("v 1 2 3\n")
+    cases = [
+        (lambda: orthavion.estimate(missing, target), [missing, target]),
+        (lambda: orthavion.estimate(start, missing), [start, missing]),
+        (lambda: orthavion.read_points(missing), [missing, target]),
+        (lambda: orthavion.estimate(start, few), [start, str(few)]),
+        (lambda: orthavion.estimate(start, target, exclude=["101", "102", "103", "104", "105", "106"]),
+         [start, target, *[w for n in range(101, 107) for w in ("--exclude", str(n))]]),
+        (lambda: orthavion.Result.from_json(bad_json.read_text()),
+         ["--apply", bad_json, "--obj", model_in, tmp_path / "aus.obj"]),
+        (lambda: orthavion.carry(orthavion.estimate(start, target), missing, tmp_path / "aus.obj"),
+         ["--apply", "ergebnis.json", "--obj", missing, tmp_path / "aus.obj"]),
+    ]
+    assert batch(start, target, "--json", tmp_path / "ergebnis.json")[0] == 0
+    for call, batch_args in cases:
+        code, _, stderr = batch(*batch_args, cwd=tmp_path)
+        assert code == 1, stderr
+        # A carrying command's status lines stand before its error.
+        assert stderr.endswith("\n" + error_of(call) + "\n") or stderr == error_of(call) + "\n"
+
+
+ERRORS = [
+    ("missing file", lambda: orthavion.read_points(os.path.join(SOURCE, "examples", "fehlt.txt")),
+     f"Datei nicht gefunden\nDatei: „{os.path.join(SOURCE, 'examples', 'fehlt.txt')}“"),
+    ("missing folder", lambda: orthavion.read_points("/nicht/da.txt"),
+     "Ungültiger Dateiname\nDatei: „/nicht/da.txt“"),
+    ("too few points",
+     lambda: orthavion.estimate((["a", "b"], np.eye(2, 3)), (["a", "b"], np.eye(2, 3))),
+     "Ungültige Gleitkommaoperation\n2 Passpunkte, mindestens 3 nötig"),
+    ("bad json", lambda: orthavion.Result.from_json("[1, 2"),
+     "Ergebnisdatei ungültig: kein JSON (Byte 6)"),
+    ("unknown model", lambda: orthavion.estimate((["a"], np.zeros((1, 3))), (["a"], np.zeros((1, 3))),
+                                                 model="affine12"),
+     "Unbekanntes Modell: affine12 (similarity7, rigid6 oder horizontal5)"),
+    ("bad sigma0", lambda: orthavion.estimate((["a"], np.zeros((1, 3))), (["a"], np.zeros((1, 3))),
+                                              sigma0=-1.0),
+     "Ungültiger Wert für --sigma0: -1.0 (eine positive Zahl in Metern)"),
+    ("excluded point no control point",
+     lambda: orthavion.estimate((["a"], np.zeros((1, 3))), (["a"], np.zeros((1, 3))), exclude=["z"]),
+     "Kein Passpunkt: z (--exclude)"),
+    ("point excluded twice",
+     lambda: orthavion.estimate((["a"], np.zeros((1, 3))), (["a"], np.zeros((1, 3))),
+                                exclude=["a", "a"]),
+     "Punkt doppelt ausgeschlossen: a (--exclude)"),
+    ("overflow in apply",
+     lambda: orthavion.Result.from_json(orthavion.estimate(
+         *survey_of(10, 3)).to_json()).apply(np.array([[1.7e308, 1.7e308, 1.7e308]])),
+     "Gleitkommaüberlauf"),
+]
+
+
+@pytest.mark.parametrize("name,call,text", ERRORS, ids=[e[0] for e in ERRORS])
+def test_errors_raise_orthavion_error_with_the_system_text(name, call, text):
+    assert error_of(call) == text
+
+
+def test_bad_arguments_raise_python_errors():
+    result = orthavion.estimate(*survey_of(10, 4))
+    with pytest.raises(ValueError):
+        result.apply(np.zeros((4, 2)))
+    with pytest.raises(ValueError):
+        orthavion.estimate((["a", "b"], np.zeros((1, 3))), (["a"], np.zeros((1, 3))))
+    with pytest.raises(TypeError):
+        orthavion.estimate("start.txt", (["a"], np.zeros((1, 3))))
+    with pytest.raises(ValueError):
+        orthavion.carry(result, "ein.obj", "aus.obj", "las")
