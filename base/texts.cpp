@@ -60,6 +60,12 @@ std::string PointCloudDoneText(long long points, long long records) {
                  std::to_string(records), " Datensätze"});
 }
 
+std::string LasDoneText(long long points, int epsg) {
+  return Joined({"LAS-Datei transformiert: ", std::to_string(points), " Punkte, ",
+                 epsg == 0 ? "ohne Koordinatensystem" : "Koordinatensystem EPSG:",
+                 epsg == 0 ? "" : std::to_string(epsg)});
+}
+
 std::string NumbersCopiedText(long long lines, long long firstLine) {
   return Joined({"; ", std::to_string(lines), lines == 1 ? " Zeile" : " Zeilen",
                  " mit Zahlen unverändert kopiert (erste: Zeile ", std::to_string(firstLine), ")"});

@@ -57,6 +57,9 @@ std::string ObjDoneText(long long vertices, long long records);
 std::string PointFileDoneText(long long points, long long records);
 /// "Punktwolke transformiert: <p> Punkte, <n> Datensätze"
 std::string PointCloudDoneText(long long points, long long records);
+/// "LAS-Datei transformiert: <p> Punkte, Koordinatensystem EPSG:<code>", or
+/// ", ohne Koordinatensystem" for the code 0.
+std::string LasDoneText(long long points, int epsg);
 /// Appended to a point cloud's final status when lines that begin with a
 /// number were copied as they are: "; <n> Zeilen mit Zahlen unverändert
 /// kopiert (erste: Zeile <line>)" ("1 Zeile" for one).

@@ -17,6 +17,9 @@ struct RecordLayout {
   /// follows them, and a last record cut short by the end of the file, is
   /// copied byte for byte after the last record.
   std::int64_t records = std::numeric_limits<std::int64_t>::max();
+  /// With fixed-size records: how many of the bytes that follow them the
+  /// pipeline copies; the format's `End` reads the rest itself.
+  std::int64_t following = std::numeric_limits<std::int64_t>::max();
 };
 
 }  // namespace orthavion

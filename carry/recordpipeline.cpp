@@ -352,7 +352,10 @@ void RunRecordPipeline(BlockReader& in, ReplacingFile& out, const RecordLayout& 
   if (readError) std::rethrow_exception(readError);
   if (layout.recordBytes == 0) return;
   ByteBuffer rest;
-  while (in.Read(rest, blockBytes)) Write(out, rest.view());
+  for (std::int64_t left = layout.following;
+       left > 0 && in.Read(rest, static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(blockBytes))));
+       left -= static_cast<std::int64_t>(rest.size()))
+    Write(out, rest.view());
 }
 
 }  // namespace orthavion
