@@ -66,6 +66,15 @@ std::string LasDoneText(long long points, int epsg) {
                  epsg == 0 ? "" : std::to_string(epsg)});
 }
 
+std::string PlyDoneText(long long points, long long coarse, long long first) {
+  std::string text = Joined({"PLY-Datei transformiert: ", std::to_string(points), " Punkte"});
+  if (coarse != 0)
+    text += Joined({"; ", std::to_string(coarse), coarse == 1 ? " Punkt" : " Punkte",
+                    " als float nicht auf 1 mm genau (erster: Datensatz ", std::to_string(first),
+                    "), --double schreibt double"});
+  return text;
+}
+
 std::string NumbersCopiedText(long long lines, long long firstLine) {
   return Joined({"; ", std::to_string(lines), lines == 1 ? " Zeile" : " Zeilen",
                  " mit Zahlen unverändert kopiert (erste: Zeile ", std::to_string(firstLine), ")"});

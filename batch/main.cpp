@@ -45,6 +45,7 @@
 #include "batch/usage.h"
 #include "carry/las.h"
 #include "carry/obj.h"
+#include "carry/ply.h"
 #include "carry/pointcloud.h"
 #include "carry/pointfile.h"
 #include "estimation/run.h"
@@ -126,6 +127,7 @@ int CarryFiles(const orthavion::Transformation& transformation, const Arguments&
     if (a.points) orthavion::TransformPointFile(transformation, a.points->in, a.points->out, view);
     if (a.xyz) orthavion::TransformPointCloud(transformation, a.xyz->in, a.xyz->out, view);
     if (a.las) orthavion::TransformLas(transformation, a.las->in, a.las->out, view, a.targetEpsg);
+    if (a.ply) orthavion::TransformPly(transformation, a.ply->in, a.ply->out, view, a.plyDouble);
   } catch (const std::exception& e) {
     return Fail(e);
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "text/fileerror.h"
 #include "text/textfile.h"
@@ -68,6 +69,13 @@ bool BlockReader::Read(ByteBuffer& to, std::size_t bytes) {
     to.Truncate(bytes);
   }
   return to.size() > 0;
+}
+
+void BlockReader::PutBack(std::string_view bytes) {
+  ByteBuffer joined;
+  joined.Append(bytes);
+  joined.Append(carry_.view());
+  carry_ = std::move(joined);
 }
 
 bool BlockReader::SkipPrefix(std::string_view prefix) {

@@ -62,6 +62,10 @@ public:
   /// not one whole record is left, whose bytes `Read` then delivers.
   Piece NextRecords(ByteBuffer& block, std::size_t records, std::size_t recordBytes);
 
+  /// Puts `bytes`, read with `Read` and not used, back before the bytes
+  /// still to be read: the next read delivers them first.
+  void PutBack(std::string_view bytes);
+
   /// True once a read of the file failed.
   bool Failed() const { return failed_; }
 

@@ -80,6 +80,14 @@ const std::string_view kPlyNoVertex = "PLY-Datei ohne Element „vertex“";
 const std::string_view kPlyNoCoordinates = "Element „vertex“ ohne die Eigenschaften x, y und z";
 const std::string_view kPlyVertexList =
     "Listen im Element „vertex“ werden nicht unterstützt (x, y und z müssen Zahlen sein)";
+const std::string_view kPlyCoordinateType =
+    "x, y und z des Elements „vertex“ müssen float oder double sein";
+const std::string_view kPlyLineTooLong = "Zeile der PLY-Datei länger als 1 MiB";
+
+std::string PlyListLengthText(long long length, std::string_view element) {
+  return Joined({"Ungültige Listenlänge ", std::to_string(length), " im Element „", element, "“"});
+}
+
 const std::string_view kPlyFieldsMissing = "Zu wenige Felder im Datensatz des Elements „vertex“";
 
 std::string PlyFormatText(std::string_view line) {

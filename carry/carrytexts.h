@@ -41,7 +41,9 @@ std::string CrsWithoutGeoKeysText(int code);
 
 // PLY files.
 extern const std::string_view kPlyNotPly, kPlyHeaderEnd, kPlyNoVertex, kPlyNoCoordinates,
-    kPlyVertexList, kPlyFieldsMissing;
+    kPlyVertexList, kPlyCoordinateType, kPlyFieldsMissing, kPlyLineTooLong;
+/// "Ungültige Listenlänge <n> im Element „<element>“"
+std::string PlyListLengthText(long long length, std::string_view element);
 /// "Unbekanntes PLY-Format: <line>"
 std::string PlyFormatText(std::string_view line);
 /// "Unbekannter PLY-Datentyp: <type>"
