@@ -1,11 +1,39 @@
 #include "carry/carrytexts.h"
 
+#include <algorithm>
+
 #include "base/texts.h"
+#include "text/codepage.h"
 
 namespace orthavion::texts {
 
 namespace {
+
 std::string Number(std::uint64_t n) { return std::to_string(n); }
+
+/// The characters of a file's bytes that a message quotes; more are cut
+/// there and end with "…".
+constexpr std::size_t kQuotedCharacters = 40;
+
+/// Bytes of a file as a message quotes them: at most `kQuotedCharacters`
+/// characters, each control character (a NUL would end the text where it is
+/// shown) and each byte that is not UTF-8 as U+FFFD.
+std::string Quoted(std::string_view bytes) {
+  std::string shown;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (characters++ == kQuotedCharacters) return shown + "…";
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8At(bytes, i, cp);
+    if (length == 0 || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+      shown += "\uFFFD";
+    else
+      shown.append(bytes.substr(i, length));
+    i += std::max<std::size_t>(length, 1);
+  }
+  return shown;
+}
+
 }  // namespace
 
 const std::string_view kLasNotLas = "Keine LAS-Datei (die Kennung „LASF“ fehlt)";
@@ -85,29 +113,31 @@ const std::string_view kPlyCoordinateType =
 const std::string_view kPlyLineTooLong = "Zeile der PLY-Datei länger als 1 MiB";
 
 std::string PlyListLengthText(long long length, std::string_view element) {
-  return Joined({"Ungültige Listenlänge ", std::to_string(length), " im Element „", element, "“"});
+  return Joined({"Ungültige Listenlänge ", std::to_string(length), " im Element „", Quoted(element), "“"});
 }
 
 const std::string_view kPlyFieldsMissing = "Zu wenige Felder im Datensatz des Elements „vertex“";
 
 std::string PlyFormatText(std::string_view line) {
-  return Joined({"Unbekanntes PLY-Format: ", line});
+  return Joined({"Unbekanntes PLY-Format: ", Quoted(line)});
 }
 
-std::string PlyTypeText(std::string_view type) { return Joined({"Unbekannter PLY-Datentyp: ", type}); }
+std::string PlyTypeText(std::string_view type) {
+  return Joined({"Unbekannter PLY-Datentyp: ", Quoted(type)});
+}
 
 std::string PlyHeaderLineText(std::string_view line) {
-  return Joined({"Ungültige PLY-Kopfzeile: ", line});
+  return Joined({"Ungültige PLY-Kopfzeile: ", Quoted(line)});
 }
 
 std::string PlyRecordsMissingText(std::uint64_t found, std::uint64_t promised,
                                   std::string_view element) {
   return Joined({"Die Datei endet nach ", Number(found), " der angegebenen ", Number(promised),
-                 " Datensätze des Elements „", element, "“"});
+                 " Datensätze des Elements „", Quoted(element), "“"});
 }
 
 std::string PlyNotNumberText(std::string_view field) {
-  return Joined({"„", field, "“ ist keine Zahl"});
+  return Joined({"„", Quoted(field), "“ ist keine Zahl"});
 }
 
 }  // namespace orthavion::texts

@@ -39,7 +39,9 @@ std::string UnknownCrsText(int code);
 /// "EPSG:<code> lässt sich nicht als GeoTIFF-Schlüssel schreiben (LAS 1.0 bis 1.3)"
 std::string CrsWithoutGeoKeysText(int code);
 
-// PLY files.
+// PLY files. The bytes of the file that a message quotes (a line, a type, a
+// field, an element's name) are shown as at most 40 characters, control
+// characters and bytes that are not UTF-8 as U+FFFD.
 extern const std::string_view kPlyNotPly, kPlyHeaderEnd, kPlyNoVertex, kPlyNoCoordinates,
     kPlyVertexList, kPlyCoordinateType, kPlyFieldsMissing, kPlyLineTooLong;
 /// "Ungültige Listenlänge <n> im Element „<element>“"

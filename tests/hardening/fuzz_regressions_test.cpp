@@ -86,6 +86,11 @@ const Seed kPlySeeds[] = {
     {"ply/big-endian-faces.ply", ""},
     {"ply/normals-colours.ply", ""},
     {"ply/faces-cut.ply", "Die Datei endet nach 0 der angegebenen 2 Datensätze des Elements „face“"},
+    // Found by fuzz_ply: the NUL bytes of a field that is no number ended
+    // the error's text in the field.
+    {"ply/nul-in-field.ply",
+     "„-0.00902114\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"
+     "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD…“ ist keine Zahl"},
 };
 
 const Seed kResultSeeds[] = {
