@@ -57,6 +57,26 @@ inline bool IsFloatType(std::string_view type) {
   return type == "float" || type == "float32" || type == "double" || type == "float64";
 }
 
+/// The words of a header line: its line end (LF, and one CR before it)
+/// taken off, split at blanks and tabs.
+inline std::vector<std::string> HeaderWords(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : line) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+/// The fields of a body line, split at blanks, tabs, CR and LF.
 inline std::vector<std::string> Split(std::string_view line) {
   std::vector<std::string> words;
   std::string word;
@@ -96,7 +116,7 @@ inline PlyReading ReadPlyHead(std::string_view f) {
     const std::string_view line = f.substr(at, lf + 1 - at);
     at = lf + 1;
     r.lines.emplace_back(line);
-    const std::vector<std::string> w = Split(line);
+    const std::vector<std::string> w = HeaderWords(line);
     if (r.lines.size() == 1) {
       if (w != std::vector<std::string>{"ply"}) return fail("not ply");
       continue;
@@ -238,7 +258,7 @@ inline Outcome CheckPly(const std::filesystem::path& folder, const orthavion::Ru
   const std::array<std::size_t, 3> coordinates = detail::Coordinates(vertex);
   std::size_t element = 0, property = 0;  // the element (from 1) and property of a line
   for (std::size_t i = 0; i < r.lines.size(); ++i) {
-    const std::vector<std::string> words = detail::Split(r.lines[i]);
+    const std::vector<std::string> words = detail::HeaderWords(r.lines[i]);
     if (!words.empty() && words[0] == "element") {
       ++element;
       property = 0;

@@ -86,6 +86,9 @@ const Seed kPlySeeds[] = {
     {"ply/big-endian-faces.ply", ""},
     {"ply/normals-colours.ply", ""},
     {"ply/faces-cut.ply", "Die Datei endet nach 0 der angegebenen 2 Datensätze des Elements „face“"},
+    // Found by fuzz_ply (in the check's reading): a CR inside a header line
+    // is part of a word; only blanks and tabs separate words.
+    {"ply/cr-in-name.ply", ""},
     // Found by fuzz_ply: the NUL bytes of a field that is no number ended
     // the error's text in the field.
     {"ply/nul-in-field.ply",
