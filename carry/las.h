@@ -14,7 +14,7 @@ namespace orthavion {
 /// is the carried coordinate rounded to the nearest multiple of the file's
 /// scale, stored from a new offset: the centre of the box around the 8
 /// carried corners of the header's bounds, rounded to a multiple of the
-/// scale. The coordinate system records of the start system are left out;
+/// scale (the old offset carried and rounded when the bounds are no box). The coordinate system records of the start system are left out;
 /// with `targetEpsg` the target's, EPSG:`targetEpsg` from PROJ's database,
 /// take their place (WKT in 1.4, GeoTIFF keys before).
 ///

@@ -23,14 +23,17 @@ void Write(ReplacingFile& out, std::string_view bytes) {
   if (const int err = out.Write(bytes)) RaiseIoError(err);
 }
 
-/// True when the header's bounds are a box: finite, the least below the
-/// greatest on every axis. Writers that leave them at zero give the point
-/// (0, 0, 0), a box as well.
+/// True when the header's bounds are a box: finite, the least not above the
+/// greatest on every axis, and not all zero (as writers leave them that do
+/// not fill them in).
 bool IsBox(const LasHeader& h) {
-  for (int i = 0; i < 3; ++i)
+  bool zero = true;
+  for (int i = 0; i < 3; ++i) {
     if (!(std::isfinite(h.least[i]) && std::isfinite(h.greatest[i]) && h.least[i] <= h.greatest[i]))
       return false;
-  return true;
+    zero = zero && h.least[i] == 0 && h.greatest[i] == 0;
+  }
+  return !zero;
 }
 
 /// The byte after the last point record, when it fits in 64 bits.

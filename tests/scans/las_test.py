@@ -251,6 +251,18 @@ class CarriedFiles(unittest.TestCase):
                     FOLDER.write("in.las", data)
                     self.carry_both_ways("in.las", crs)
 
+    def test_bounds_left_at_zero_give_the_carried_offset(self):
+        # At a scale of 1 µm the points lie farther from the carried origin
+        # than the 32-bit integers reach; from the carried offset they fit.
+        data = patched(write_las(2, 1, sample_points(40), scale=(1e-6,) * 3, offset=(1250.0, 2240.0, 101.0)),
+                       lasfile.BOUNDS, "<6d", *([0.0] * 6))
+        FOLDER.write("in.las", data)
+        self.carry_both_ways("in.las", False)
+        out = LasFile(FOLDER.read("run.las"))
+        carried = FOLDER.carried([Fraction(v) for v in (1250.0, 2240.0, 101.0)])
+        for k in range(3):
+            self.assertLessEqual(abs(Fraction(out.offset[k]) - carried[k]), Fraction(1, 10**6))
+
     def test_empty_file_keeps_zero_bounds(self):
         FOLDER.write("in.las", write_las(2, 1, []))
         run = FOLDER.run("--apply", "r.json", "--las", "in.las", "out.las")
