@@ -91,7 +91,9 @@ LasCrs LookUpLasCrs(int code) {
   const std::string name = std::to_string(code);
   const Object crs(proj_create_from_database(ctx.get(), "EPSG", name.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
   if (!crs) throw Error(texts::UnknownCrsText(code));
-  const char* wkt = proj_as_wkt(ctx.get(), crs.get(), PJ_WKT1_GDAL, nullptr);
+  // One line, as LAS readers take it.
+  const char* const options[] = {"MULTILINE=NO", nullptr};
+  const char* wkt = proj_as_wkt(ctx.get(), crs.get(), PJ_WKT1_GDAL, options);
   if (wkt == nullptr) throw Error(texts::UnknownCrsText(code));
   return {code, wkt, GeoKeys(ctx.get(), crs.get())};
 }

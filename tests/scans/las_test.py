@@ -16,6 +16,7 @@ import tempfile
 import unittest
 from fractions import Fraction
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lasfile  # noqa: E402
 from lasfile import LasFile, evlr, vlr, write_las  # noqa: E402

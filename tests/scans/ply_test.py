@@ -17,6 +17,7 @@ import tempfile
 import unittest
 from fractions import Fraction
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from plyfile import PlyFile, ascii_records, binary_records, header  # noqa: E402
 
