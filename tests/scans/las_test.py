@@ -264,6 +264,24 @@ class CarriedFiles(unittest.TestCase):
         for k in range(3):
             self.assertLessEqual(abs(Fraction(out.offset[k]) - carried[k]), Fraction(1, 10**6))
 
+    def test_a_pipe_is_carried_as_the_file(self):
+        for name, data in [("simple.las", sample("simple.las"))] + synthetic_cases()[-1:]:
+            with self.subTest(file=name):
+                FOLDER.write("in.las", data)
+                filed = FOLDER.run("--apply", "r.json", "--las", "in.las", "filed.las")
+                self.assertEqual(filed.returncode, 0, filed.stderr)
+                piped = subprocess.run([BATCH, "--apply", "r.json", "--las", "/dev/stdin", "piped.las"],
+                                       cwd=FOLDER.path, input=data, capture_output=True)
+                self.assertEqual(piped.returncode, 0, piped.stderr)
+                self.assertIn("Datenstrom wird gelesen, bitte warten", piped.stderr.decode())
+                self.assertEqual(FOLDER.read("piped.las"), FOLDER.read("filed.las"))
+        cut = sample("simple.las")[:20000]
+        piped = subprocess.run([BATCH, "--apply", "r.json", "--las", "/dev/stdin", "cut.las"],
+                               cwd=FOLDER.path, input=cut, capture_output=True)
+        self.assertEqual(piped.returncode, 1)
+        self.assertEqual(piped.stderr.decode().splitlines()[-2], "Die Datei enthält nur 581 der angegebenen 1065 Punkte")
+        self.assertFalse(os.path.exists(FOLDER.file("cut.las")))
+
     def test_empty_file_keeps_zero_bounds(self):
         FOLDER.write("in.las", write_las(2, 1, []))
         run = FOLDER.run("--apply", "r.json", "--las", "in.las", "out.las")

@@ -232,6 +232,18 @@ class CarriedFiles(unittest.TestCase):
                 with self.subTest(file=name, double=to_double, shorten=shorten):
                     self.carry(data, to_double, shorten)
 
+    def test_a_pipe_is_carried_as_the_file(self):
+        for name, data in synthetic_cases()[::2]:
+            with self.subTest(file=name):
+                FOLDER.write("in.ply", data)
+                filed = FOLDER.run("--apply", "r.json", "--ply", "in.ply", "filed.ply")
+                self.assertEqual(filed.returncode, 0, filed.stderr)
+                piped = subprocess.run([BATCH, "--apply", "r.json", "--ply", "/dev/stdin", "piped.ply"],
+                                       cwd=FOLDER.path, input=data, capture_output=True)
+                self.assertEqual(piped.returncode, 0, piped.stderr)
+                self.assertIn("Datenstrom wird gelesen, bitte warten", piped.stderr.decode())
+                self.assertEqual(FOLDER.read("piped.ply"), FOLDER.read("filed.ply"))
+
     def test_float_coordinates_far_from_the_origin_are_named(self):
         data = sample("simple_binary.ply")
         FOLDER.write("in.ply", data)
