@@ -14,13 +14,8 @@ void TransformPly(const Transformation& transformation, const std::string& inFil
     const Transformation t = shorten ? transformation.Shortened() : transformation;
     PlyFrame frame(*files.blocks, files.out);
     frame.Head(toDouble);
-    if (frame.Header().ascii) {
-      CarryPlyAsciiVertices(frame, t, files);
-      frame.Tail();
-    } else {
-      PlyBinaryFormat format(t, frame);
-      CarryRecords(files, format, shape);
-    }
+    PlyVertexFormat format(t, frame);
+    CarryRecords(files, format, shape);
     return texts::PlyDoneText(files.carried.rewritten, files.carried.coarse, files.carried.firstCoarse);
   });
 }

@@ -16,8 +16,8 @@ namespace orthavion {
 /// values in their type and byte order, ascii fields as their text. Asks
 /// "Koordinaten kürzen?" as the OBJ command does: Yes carries with
 /// `Transformation::Shortened`. With `toDouble` x, y, z are declared and
-/// written as double. Binary vertices are carried on the pipeline, ascii
-/// ones line by line.
+/// written as double. The vertices are carried on the pipeline, binary ones
+/// as fixed-size records, ascii ones as lines.
 ///
 /// Status texts, progress and the never-destroy rules are the OBJ
 /// command's (carry/frame.h); the second line of an error names the file

@@ -111,41 +111,33 @@ void PlyFrame::CopyElement(const PlyElement& element) {
   Flush(out_, block);
 }
 
-PlyBinaryFormat::PlyBinaryFormat(const Transformation& t, PlyFrame& frame)
-    : frame_(frame), rule_(t, frame.Vertex(), frame.Fields(), frame.Header().order) {}
+PlyVertexFormat::PlyVertexFormat(const Transformation& t, PlyFrame& frame) : frame_(frame) {
+  if (frame.Header().ascii) {
+    rule_ = std::make_unique<PlyAsciiVertexRule>(t, frame.Vertex(), frame.Fields());
+  } else {
+    rule_ = std::make_unique<PlyBinaryVertexRule>(t, frame.Vertex(), frame.Fields(), frame.Header().order);
+  }
+}
 
-RecordLayout PlyBinaryFormat::Begin(BlockReader&, ReplacingFile&) {
+RecordLayout PlyVertexFormat::Begin(BlockReader&, ReplacingFile&) {
   frame_.Reader().Release();
   RecordLayout layout;
-  for (const PlyProperty& p : frame_.Vertex().properties) layout.recordBytes += PlySize(p.type);
+  if (frame_.Header().ascii) {
+    layout.linesAsTheyAre = true;
+    layout.longestLine = PlyReader::kLineLimit;
+  } else {
+    for (const PlyProperty& p : frame_.Vertex().properties) layout.recordBytes += PlySize(p.type);
+  }
   layout.records = Clamped(frame_.Vertex().count);
   layout.following = 0;
   return layout;
 }
 
-void PlyBinaryFormat::End(const RecordTally& total, ReplacingFile&) {
+void PlyVertexFormat::End(const RecordTally& total, ReplacingFile&) {
   const PlyElement& vertex = frame_.Vertex();
   if (static_cast<std::uint64_t>(total.records) != vertex.count)
     throw Error(texts::PlyRecordsMissingText(static_cast<std::uint64_t>(total.records), vertex.count, vertex.name));
   frame_.Tail();
-}
-
-void CarryPlyAsciiVertices(PlyFrame& frame, const Transformation& t, OpenedFiles& files) {
-  files.fixedRecords = true;  // an error names the vertex, not the line
-  const PlyAsciiVertexRule rule(t, frame.Vertex(), frame.Fields());
-  RecordTally& tally = files.carried;
-  ByteBuffer block;
-  for (std::uint64_t r = 0; r < frame.Vertex().count; ++r) {
-    const std::string_view line = frame.Reader().NextLine();
-    if (line.empty())
-      throw Error(texts::PlyRecordsMissingText(r, frame.Vertex().count, frame.Vertex().name));
-    ++tally.records;
-    const std::size_t used = rule.Rewrite(line, true, block, tally);
-    block.Append(line.substr(used));
-    files.progress.Advance();
-    Flush(files.out, block, kWriteBlock);
-  }
-  Flush(files.out, block);
 }
 
 std::int64_t CountPlyVertices(int fd) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "carry/frame.h"
@@ -41,26 +42,23 @@ private:
   PlyVertexFields fields_;
 };
 
-/// The vertex records of a binary PLY file on the pipeline, fixed-size,
-/// after `frame.Head`.
-class PlyBinaryFormat final : public RecordFormat {
+/// The vertices of a PLY file on the pipeline after `frame.Head`: binary
+/// ones as fixed-size records, ascii ones as lines as they are (at most
+/// `PlyReader::kLineLimit` bytes each).
+class PlyVertexFormat final : public RecordFormat {
 public:
-  PlyBinaryFormat(const Transformation& t, PlyFrame& frame);
+  PlyVertexFormat(const Transformation& t, PlyFrame& frame);
 
-  /// Hands the bytes the frame read ahead back to `in`; the records follow.
+  /// Hands the bytes the frame read ahead back to `in`; the vertices follow.
   RecordLayout Begin(BlockReader& in, ReplacingFile& out) override;
-  const RecordRule& Rule() const override { return rule_; }
+  const RecordRule& Rule() const override { return *rule_; }
   /// Checks that every vertex was there and copies the rest (`PlyFrame::Tail`).
   void End(const RecordTally& total, ReplacingFile& out) override;
 
 private:
   PlyFrame& frame_;
-  PlyBinaryVertexRule rule_;
+  std::unique_ptr<RecordRule> rule_;
 };
-
-/// Carries the vertex lines of an ascii PLY file after `frame.Head` on this
-/// thread, counted in `files.carried`.
-void CarryPlyAsciiVertices(PlyFrame& frame, const Transformation& t, OpenedFiles& files);
 
 /// Reads the header of the open PLY file `fd` with positioned reads and
 /// returns its number of vertices. Throws `Error` as `ReadPlyHeader` does,

@@ -145,8 +145,9 @@ PlyAsciiVertexRule::PlyAsciiVertexRule(const Transformation& t, const PlyElement
     if (!fields.toDouble && vertex.properties[i].type == PlyType::Float32) floatCoordinates_ = true;
 }
 
-std::size_t PlyAsciiVertexRule::Rewrite(std::string_view line, bool, ByteBuffer& out,
+std::size_t PlyAsciiVertexRule::Rewrite(std::string_view line, bool whole, ByteBuffer& out,
                                         RecordTally& tally) const {
+  if (!whole) throw Error(texts::kPlyLineTooLong);
   std::vector<std::pair<std::size_t, std::size_t>> fields;  // begin, end
   fields.reserve(properties_);
   const std::size_t end = std::min(line.find_first_of("\r\n"), line.size());

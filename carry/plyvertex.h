@@ -68,8 +68,8 @@ private:
 /// The rule of an ascii vertex line (with its line end, whose bytes it
 /// leaves to the caller): the fields of x, y, z and the normals written
 /// with six decimals ("%.6f"), every other byte kept. Throws `Error` for a
-/// line with fewer fields than properties and a carried field that is no
-/// number.
+/// line with fewer fields than properties, a carried field that is no
+/// number, and the start of a line too long to be read whole.
 class PlyAsciiVertexRule final : public RecordRule {
 public:
   PlyAsciiVertexRule(const Transformation& t, const PlyElement& vertex, const PlyVertexFields& fields);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "carry/blockreader.h"
 #include "carry/byteorder.h"
@@ -196,6 +197,42 @@ TEST(PlyNormalTest, CarriedByTheInverseTransposeAtTheirLength) {
   const Vec3 longer = CarryNormal(t, {0.0, 0.0, 3.0});
   EXPECT_NEAR(longer[2], 3.0, 1e-15);
 }
+
+struct LinesCase {
+  const char* name;
+  std::size_t bytes;
+  std::int64_t most;
+  std::size_t longest;
+  std::vector<std::string> pieces;  // "!" before a line start
+};
+
+const LinesCase kLinesCases[] = {
+    {"whole lines in a block", 8, 100, 100, {"ab\r\ncd\n", "\x1A\n", "ef"}},
+    {"a line longer than the block", 2, 100, 100, {"ab\r\n", "cd\n", "\x1A\n", "ef"}},
+    {"at most one line", 100, 1, 100, {"ab\r\n", "cd\n", "\x1A\n", "ef"}},
+    {"at most two lines", 100, 2, 100, {"ab\r\ncd\n", "\x1A\n", "ef"}},
+    {"a line longer than the longest", 1, 100, 2, {"!ab\r"}},
+};
+
+class LinesAsTheyAreTest : public ::testing::TestWithParam<LinesCase> {};
+
+// Lines keep every byte (CR, 0x1A) and are cut after their LF.
+TEST_P(LinesAsTheyAreTest, CutsAfterTheLineEnds) {
+  const LinesCase& c = GetParam();
+  testsupport::TestDir dir;
+  BlockReader in(dir.write("f.txt", "ab\r\ncd\n\x1A\nef"));
+  ByteBuffer b;
+  std::vector<std::string> pieces;
+  for (;;) {
+    const BlockReader::Piece piece = in.NextLinesAsTheyAre(b, c.bytes, c.most, c.longest);
+    if (piece == BlockReader::Piece::End) break;
+    pieces.push_back((piece == BlockReader::Piece::LineStart ? "!" : "") + std::string(b.view()));
+    if (piece == BlockReader::Piece::LineStart) break;
+  }
+  EXPECT_EQ(pieces, c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, LinesAsTheyAreTest, ::testing::ValuesIn(kLinesCases), testsupport::CaseName());
 
 TEST(BlockReaderTest, BytesPutBackAreReadFirst) {
   testsupport::TestDir dir;

@@ -232,6 +232,14 @@ class CarriedFiles(unittest.TestCase):
                 with self.subTest(file=name, double=to_double, shorten=shorten):
                     self.carry(data, to_double, shorten)
 
+    def test_ascii_vertices_over_many_blocks(self):
+        # About 3 MB of vertex lines: blocks of 1 MiB on the worker threads.
+        n = 40000
+        elements = [("vertex", n, VERTEX_FULL), ("face", 1, FACE)]
+        data = header("ascii", elements) + ascii_records(VERTEX_FULL, vertex_rows(VERTEX_FULL, n)) + \
+            ascii_records(FACE, [[[0, 1, 2], 3]])
+        self.carry(data, False, True)
+
     def test_a_pipe_is_carried_as_the_file(self):
         for name, data in synthetic_cases()[::2]:
             with self.subTest(file=name):
@@ -286,6 +294,10 @@ def hostile_cases():
          "Zu wenige Felder im Datensatz des Elements „vertex“", "Datensatz 2"),
         ("a field that is no number", header("ascii", [("vertex", 2, v)]) + b"1 2 3\n4 abc 6\n",
          "„abc“ ist keine Zahl", "Datensatz 2"),
+        ("a field with a NUL", header("ascii", [("vertex", 2, v)]) + b"1 2 3\n4 5\x006 6\n",
+         "„5\ufffd6“ ist keine Zahl", "Datensatz 2"),
+        ("a vertex line longer than 1 MiB", header("ascii", [("vertex", 3, v)]) + b"1 2 3\n4 5 6" + b" " * (1 << 20)
+         + b"\n7 8 9\n", "Zeile der PLY-Datei länger als 1 MiB", "Datensatz 2"),
         ("no end_header", b"ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n",
          "PLY-Kopf ohne „end_header“", "Datei"),
         ("no PLY file", b"LASF and more\n", "Keine PLY-Datei (die erste Zeile ist nicht „ply“)", "Datei"),
