@@ -76,6 +76,21 @@ std::string PointCloudDoneText(long long points, long long records) {
                  std::to_string(records), " Datensätze"});
 }
 
+std::string LasDoneText(long long points, int epsg) {
+  return Joined({"LAS-Datei transformiert: ", std::to_string(points), " Punkte, ",
+                 epsg == 0 ? "ohne Koordinatensystem" : "Koordinatensystem EPSG:",
+                 epsg == 0 ? "" : std::to_string(epsg)});
+}
+
+std::string PlyDoneText(long long points, long long coarse, long long first) {
+  std::string text = Joined({"PLY-Datei transformiert: ", std::to_string(points), " Punkte"});
+  if (coarse != 0)
+    text += Joined({"; ", std::to_string(coarse), coarse == 1 ? " Punkt" : " Punkte",
+                    " als float nicht auf 1 mm genau (erster: Datensatz ", std::to_string(first),
+                    "), --double schreibt double"});
+  return text;
+}
+
 std::string NumbersCopiedText(long long lines, long long firstLine) {
   return Joined({"; ", std::to_string(lines), lines == 1 ? " Zeile" : " Zeilen",
                  " mit Zahlen unverändert kopiert (erste: Zeile ", std::to_string(firstLine), ")"});

@@ -62,6 +62,13 @@ std::string ShortenedByText(double x, double y);
 std::string PointFileDoneText(long long points, long long records);
 /// "Punktwolke transformiert: <p> Punkte, <n> Datensätze"
 std::string PointCloudDoneText(long long points, long long records);
+/// "LAS-Datei transformiert: <p> Punkte, Koordinatensystem EPSG:<code>", or
+/// ", ohne Koordinatensystem" for the code 0.
+std::string LasDoneText(long long points, int epsg);
+/// "PLY-Datei transformiert: <p> Punkte", and when float coordinates do
+/// not hold `coarse` points to 1 mm "; <coarse> Punkte als float nicht auf
+/// 1 mm genau (erster: Datensatz <first>), --double schreibt double".
+std::string PlyDoneText(long long points, long long coarse, long long first);
 /// Appended to a point cloud's final status when lines that begin with a
 /// number were copied as they are: "; <n> Zeilen mit Zahlen unverändert
 /// kopiert (erste: Zeile <line>)" ("1 Zeile" for one).

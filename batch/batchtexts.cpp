@@ -12,6 +12,10 @@ std::string BadSigma0Text(std::string_view value) {
   return Joined({"Ungültiger Wert für --sigma0: ", value, " (eine positive Zahl in Metern)"});
 }
 
+std::string BadCrsText(std::string_view option, std::string_view value) {
+  return Joined({"Ungültiger Wert für ", option, ": ", value, " (EPSG:NNNN)"});
+}
+
 std::string MissingValueText(std::string_view option) {
   return Joined({"Fehlender Wert für ", option});
 }

@@ -14,6 +14,8 @@ namespace orthavion::texts {
 std::string UnknownModelText(std::string_view name);
 /// "Ungültiger Wert für --sigma0: <value> (eine positive Zahl in Metern)"
 std::string BadSigma0Text(std::string_view value);
+/// "Ungültiger Wert für <option>: <value> (EPSG:NNNN)"
+std::string BadCrsText(std::string_view option, std::string_view value);
 /// "Fehlender Wert für <option>"
 std::string MissingValueText(std::string_view option);
 /// "Unbekannte Option: <word>"

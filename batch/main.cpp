@@ -13,13 +13,14 @@
 // only after that, so an error leaves all of them as they were. Then it
 // carries the Wavefront OBJ model (--obj, answering "Koordinaten kürzen?"
 // with Yes when --shorten is given and No otherwise), a point file
-// (--points) and an ASCII point cloud (--xyz) into the target system; their
-// status texts go to standard error. A run that ends in an error carries
-// nothing.
+// (--points), an ASCII point cloud (--xyz), a LAS file (--las, with the
+// target's coordinate system of --target-crs) and a PLY file (--ply) into
+// the target system; their status texts go to standard error. A run that
+// ends in an error carries nothing.
 //
 // With --apply the transformation comes from a result written earlier with
-// --json instead of a run, and exactly one of --obj, --points and --xyz is
-// carried: byte for byte what the run that wrote the result carries.
+// --json instead of a run, and exactly one of --obj, --points, --xyz, --las
+// and --ply is carried: byte for byte what the run that wrote the result carries.
 //
 // A point number that occurs twice in one point file is no error (its last
 // record counts); the numbers are named on standard error, one line per
@@ -43,7 +44,9 @@
 #include "batch/batchtexts.h"
 #include "batch/parse.h"
 #include "batch/usage.h"
+#include "carry/las.h"
 #include "carry/obj.h"
+#include "carry/ply.h"
 #include "carry/pointcloud.h"
 #include "carry/pointfile.h"
 #include "estimation/run.h"
@@ -108,7 +111,7 @@ int Fail(const std::exception& e) {
   return 1;
 }
 
-/// Carries the files of --obj, --points and --xyz into the target system
+/// Carries the files of --obj, --points, --xyz, --las and --ply into the target system
 /// with `transformation`; the status texts go to standard error. Returns the
 /// exit code.
 int CarryFiles(const orthavion::Transformation& transformation, const Arguments& a) {
@@ -127,6 +130,8 @@ int CarryFiles(const orthavion::Transformation& transformation, const Arguments&
     if (a.obj) orthavion::TransformObj(transformation, a.obj->in, a.obj->out, view);
     if (a.points) orthavion::TransformPointFile(transformation, a.points->in, a.points->out, view);
     if (a.xyz) orthavion::TransformPointCloud(transformation, a.xyz->in, a.xyz->out, view);
+    if (a.las) orthavion::TransformLas(transformation, a.las->in, a.las->out, view, a.targetEpsg);
+    if (a.ply) orthavion::TransformPly(transformation, a.ply->in, a.ply->out, view, a.plyDouble);
   } catch (const std::exception& e) {
     return Fail(e);
   }
@@ -146,9 +151,9 @@ void RefuseClashes(const Arguments& a) {
     for (const auto& name : {a.outputs.json, a.outputs.report, a.outputs.proj})
       if (name) outputs.push_back(*name);
   }
-  for (const auto& pair : {a.obj, a.points, a.xyz})
+  for (const auto& pair : {a.obj, a.points, a.xyz, a.las, a.ply})
     if (pair) inputs.push_back(pair->in);
-  for (const auto& pair : {a.obj, a.points, a.xyz})
+  for (const auto& pair : {a.obj, a.points, a.xyz, a.las, a.ply})
     if (pair) outputs.push_back(pair->out);
   orthavion::RefuseFileClashes(inputs, outputs);
 }
@@ -199,7 +204,7 @@ int main(int argc, char** argv) {
   }
   PrintProtocol(state.protocol);
   PrintPointFileNotes(state);
-  if (!a.obj && !a.points && !a.xyz) return 0;
+  if (!a.obj && !a.points && !a.xyz && !a.las && !a.ply) return 0;
   orthavion::Transformation estimated;
   try {
     estimated = state.TransformationInForce();

@@ -48,6 +48,19 @@ Refusal TakeApply(Arguments& a, std::string_view, Values values) {
   return {};
 }
 
+/// EPSG:NNNN, a code of 1 to 9 digits above zero; the last one given counts.
+Refusal TakeTargetCrs(Arguments& a, std::string_view name, Values values) {
+  constexpr std::string_view kPrefix = "EPSG:";
+  const std::string_view word = values[0];
+  const std::string_view digits = word.substr(std::min(word.size(), kPrefix.size()));
+  const bool valid = word.starts_with(kPrefix) && !digits.empty() && digits.size() <= 9 &&
+                     digits.find_first_not_of("0123456789") == std::string_view::npos;
+  const int code = valid ? std::stoi(std::string(digits)) : 0;
+  if (code == 0) return UsageError{texts::BadCrsText(name, word)};
+  a.targetEpsg = code;
+  return {};
+}
+
 Refusal TakeModel(Arguments& a, std::string_view, Values values) {
   const std::optional<Model> model = ParseModel(values[0]);
   if (!model) return UsageError{texts::UnknownModelText(values[0])};
@@ -84,7 +97,7 @@ constexpr Option kOptions[] = {
      .help = "transformiert danach das Wavefront-OBJ-Modell",
      .take = TakePair<&Arguments::obj>},
     {.name = "--shorten",
-     .within = "--obj",
+     .within = {"--obj", "--ply"},
      .help = "Koordinaten kürzen (X und Y ohne volle 10000)",
      .take = TakeFlag<&Arguments::shorten>},
     {.name = "--points",
@@ -97,6 +110,24 @@ constexpr Option kOptions[] = {
              "X Y Z und weitere Felder, getrennt durch Leerzeichen, Tabulatoren,\n"
              "Kommas oder Semikolons)",
      .take = TakePair<&Arguments::xyz>},
+    {.name = "--las",
+     .values = "LAS-DATEI ZIELDATEI",
+     .help = "transformiert eine LAS-Datei (1.0 bis 1.4, Punktformat 0 bis 10,\n"
+             "unkomprimiert); ohne --target-crs ohne Koordinatensystem",
+     .take = TakePair<&Arguments::las>},
+    {.name = "--target-crs",
+     .values = "EPSG:NNNN",
+     .within = {"--las"},
+     .help = "das Koordinatensystem des Zielsystems in die LAS-Datei schreiben",
+     .take = TakeTargetCrs},
+    {.name = "--ply",
+     .values = "PLY-DATEI ZIELDATEI",
+     .help = "transformiert eine PLY-Datei (ascii oder binär): x, y, z und Normalen",
+     .take = TakePair<&Arguments::ply>},
+    {.name = "--double",
+     .within = {"--ply"},
+     .help = "x, y, z der PLY-Datei als double schreiben",
+     .take = TakeFlag<&Arguments::plyDouble>},
     {.name = "--apply",
      .values = "ERGEBNIS.json",
      .help = "die Transformation eines früheren Laufs (--json) anwenden",
@@ -155,11 +186,15 @@ std::span<const Form> FormTable() {
       {.files = {"STARTSYSTEM", "ZIELSYSTEM"},
        .filesHelp = "Punktdateien (Textdatei PNR NIV X Y Z)",
        .optional = {"--obj", "--model", "--exclude", "--snooping", "--sigma0", "--statistics",
-                    "--json", "--report", "--export-proj", "--points", "--xyz"}},
+                    "--json", "--report", "--export-proj", "--points", "--xyz", "--las", "--ply"}},
       // A saved result carries exactly one file, and has no run to adjust.
-      {.required = {"--apply"}, .oneOf = {"--obj", "--points", "--xyz"}},
+      {.required = {"--apply"}, .oneOf = {"--obj", "--points", "--xyz", "--las", "--ply"}},
   };
   return forms;
+}
+
+bool BelongsTo(const Option& option, std::string_view host) {
+  return std::find(option.within.begin(), option.within.end(), host) != option.within.end();
 }
 
 const Option* FindOption(std::string_view word) {

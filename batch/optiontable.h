@@ -2,6 +2,7 @@
 // The options of orthavion-batch in one table: the parser reads a command
 // line by it, and the usage text is written from it.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -32,9 +33,9 @@ struct Option {
   std::string_view values{};
   /// Its label in the usage's list when that is not its name and values.
   std::string_view label{};
-  /// The option it belongs to ("--obj" for --shorten): shown inside that
-  /// option's brackets, and given only together with it.
-  std::string_view within{};
+  /// The options it belongs to ("--obj" and "--ply" for --shorten): shown
+  /// inside their brackets, and given only together with one of them.
+  std::array<std::string_view, 2> within{};
   /// Its description in the usage's list, lines separated by '\n'; empty
   /// when another option's description covers it.
   std::string_view help{};
@@ -62,6 +63,9 @@ std::span<const Option> OptionTable();
 /// The forms of a call that runs a command, in the usage's order (the
 /// answering options are shown as a last form of their own).
 std::span<const Form> FormTable();
+
+/// True when `option` belongs to `host` (`Option::within`).
+bool BelongsTo(const Option& option, std::string_view host);
 
 /// The option named `word` exactly, or null.
 const Option* FindOption(std::string_view word);

@@ -23,8 +23,10 @@ bool Fits(const Form& form, const std::vector<const Option*>& given, std::size_t
   if (!std::all_of(form.required.begin(), form.required.end(), isGiven)) return false;
   std::size_t alternatives = 0;
   for (const Option* o : given) {
-    if (!o->within.empty()) {
-      if (!isGiven(o->within)) return false;
+    if (!o->within[0].empty()) {
+      if (!std::any_of(o->within.begin(), o->within.end(),
+                       [&](std::string_view host) { return !host.empty() && isGiven(host); }))
+        return false;
     } else if (Names(form.oneOf, o->name)) {
       ++alternatives;
     } else if (!Names(form.required, o->name) && !Names(form.optional, o->name)) {

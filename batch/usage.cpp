@@ -22,7 +22,7 @@ std::string Shown(const Option& option) {
   std::string text(option.name);
   if (!option.values.empty()) text.append(" ").append(option.values);
   for (const Option& inner : OptionTable())
-    if (inner.within == option.name) text.append(" [").append(Shown(inner)).append("]");
+    if (BelongsTo(inner, option.name)) text.append(" [").append(Shown(inner)).append("]");
   return text;
 }
 

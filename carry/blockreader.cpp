@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "text/fileerror.h"
 #include "text/textfile.h"
@@ -70,6 +71,13 @@ bool BlockReader::Read(ByteBuffer& to, std::size_t bytes) {
   return to.size() > 0;
 }
 
+void BlockReader::PutBack(std::string_view bytes) {
+  ByteBuffer joined;
+  joined.Append(bytes);
+  joined.Append(carry_.view());
+  carry_ = std::move(joined);
+}
+
 bool BlockReader::SkipPrefix(std::string_view prefix) {
   Fill(carry_, prefix.size(), true);
   if (carry_.view().substr(0, prefix.size()) != prefix) return false;
@@ -91,6 +99,29 @@ BlockReader::Piece BlockReader::NextLines(ByteBuffer& block, std::size_t limit) 
     return Piece::Records;
   }
   return eof_ ? Piece::Records : Piece::LineStart;
+}
+
+BlockReader::Piece BlockReader::NextLinesAsTheyAre(ByteBuffer& block, std::size_t bytes, std::int64_t most,
+                                                     std::size_t longest) {
+  Take(block, std::max<std::size_t>(bytes, 1), false);
+  // A first line longer than the block is read on, up to `longest`.
+  while (block.view().find('\n') == std::string_view::npos && !eof_ && block.size() <= longest)
+    Fill(block, std::min(2 * block.size(), longest + 1), false);
+  if (block.size() == 0) return Piece::End;
+  const std::string_view bytesRead = block.view();
+  std::size_t end = 0;
+  for (std::int64_t lines = 0; lines < std::max<std::int64_t>(most, 1); ++lines) {
+    const std::size_t lf = bytesRead.find('\n', end);
+    if (lf == std::string_view::npos) break;
+    end = lf + 1;
+  }
+  if (end == 0) {
+    if (!eof_) return Piece::LineStart;
+    end = bytesRead.size();  // the file's last line, without LF
+  }
+  carry_.Append(bytesRead.substr(end));
+  block.Truncate(end);
+  return Piece::Records;
 }
 
 bool BlockReader::ContinueLine(ByteBuffer& piece, std::size_t limit) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,14 @@ public:
   /// `bytes` (at least 1). An empty file holds no line.
   Piece NextLines(ByteBuffer& block, std::size_t bytes);
 
+  /// Replaces the bytes of `block` by the next lines as they are (each to
+  /// and with its LF, no byte dropped or taken for the end of the file), at
+  /// most `most` lines (at least 1) in at most `bytes` bytes, but at least
+  /// one whole line when it is no longer than `longest`; a longer line gives
+  /// `LineStart` with its first bytes. The file's last line without LF comes
+  /// alone; an empty rest holds no line.
+  Piece NextLinesAsTheyAre(ByteBuffer& block, std::size_t bytes, std::int64_t most, std::size_t longest);
+
   /// After `Piece::LineStart`: replaces `piece` by the next bytes of that
   /// line (at most `bytes`, without its LF) and returns true when they end
   /// it.
@@ -61,6 +70,10 @@ public:
   /// `recordBytes` bytes each, at most `records` (at least 1); `End` when
   /// not one whole record is left, whose bytes `Read` then delivers.
   Piece NextRecords(ByteBuffer& block, std::size_t records, std::size_t recordBytes);
+
+  /// Puts `bytes`, read with `Read` and not used, back before the bytes
+  /// still to be read: the next read delivers them first.
+  void PutBack(std::string_view bytes);
 
   /// True once a read of the file failed.
   bool Failed() const { return failed_; }

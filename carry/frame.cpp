@@ -97,7 +97,7 @@ void CarryFile(const std::string& inFile, const std::string& outFile, const Comm
 
 RecordTally CarryRecords(OpenedFiles& files, RecordFormat& format, const PipelineShape& shape) {
   const RecordLayout layout = format.Begin(*files.blocks, files.out);
-  files.fixedRecords = layout.recordBytes != 0;
+  files.fixedRecords = layout.recordBytes != 0 || layout.linesAsTheyAre;
   RecordTally& total = files.carried;
   RunRecordPipeline(*files.blocks, files.out, layout, format.Rule(), shape,
                     [&files, &total](const RecordTally& tally) {

@@ -28,7 +28,9 @@ struct OpenedFiles {
   /// What the records carried so far left behind, kept up as they are
   /// carried: an error names the record that the count has reached.
   RecordTally& carried;
-  bool& fixedRecords;  ///< set when the records are fixed-size, not lines
+  /// Set when an error names a record ("Datensatz"): fixed-size records, or
+  /// lines as they are, counted from the format's first; not a file's line.
+  bool& fixedRecords;
 };
 
 /// Counts the records of the open regular file it is given, for the status

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -80,6 +81,17 @@ struct LineCut {
   }
 };
 
+/// Cuts lines as they are: each with its line end, nothing added.
+struct LineAsItIsCut {
+  static constexpr std::string_view kEnd = {};
+
+  std::size_t operator()(std::string_view bytes, std::size_t from, std::string_view& record) const {
+    const std::size_t end = std::min(bytes.find('\n', from), bytes.size() - 1) + 1;
+    record = bytes.substr(from, end - from);
+    return end;
+  }
+};
+
 /// Cuts fixed-size records.
 struct FixedCut {
   static constexpr std::string_view kEnd = {};
@@ -123,6 +135,8 @@ void RewriteBlock(const RecordRule& rule, const RecordLayout& layout, Block& b,
     const std::string_view bytes = b.in.view();
     if (layout.recordBytes != 0) {
       RewriteRecords(rule, b, outLimit, FixedCut{layout.recordBytes});
+    } else if (layout.linesAsTheyAre) {
+      RewriteRecords(rule, b, outLimit, LineAsItIsCut{});
     } else {
       const bool anyCr = bytes.find('\r', b.from) != std::string_view::npos;
       RewriteRecords(rule, b, outLimit, LineCut{withoutCr, anyCr});
@@ -254,11 +268,38 @@ void RewriteLongLine(BlockReader& in, std::size_t blockBytes, ByteBuffer& piece,
   Write(out, kLineEnd);
 }
 
+/// A line as it is longer than the layout allows, whose start is `piece`:
+/// handed to the rule as a start on this thread, which must refuse it; its
+/// error ends the pipeline.
+void RejectLongLine(const RecordRule& rule, ByteBuffer& piece, const BlockDone& done) {
+  ByteBuffer head;
+  RecordTally tally;
+  tally.records = 1;
+  try {
+    rule.Rewrite(piece.view(), false, head, tally);
+  } catch (...) {
+    done(tally);
+    throw;
+  }
+  done(tally);
+  throw std::logic_error("a rule took the start of a line longer than its layout allows");
+}
+
 /// Reads the next block of records of at most `bytes` (but at least one
-/// fixed-size record) into `block`; `left` counts down the fixed-size
-/// records still to be read.
+/// fixed-size record or line as it is) into `block`; `left` counts down the
+/// fixed-size records and lines as they are still to be read.
 BlockReader::Piece ReadBlock(BlockReader& in, const RecordLayout& layout, std::int64_t& left,
                              ByteBuffer& block, std::size_t bytes) {
+  if (layout.linesAsTheyAre) {
+    if (left <= 0) return BlockReader::Piece::End;
+    const BlockReader::Piece piece = in.NextLinesAsTheyAre(block, bytes, left, layout.longestLine);
+    if (piece == BlockReader::Piece::Records) {
+      const std::string_view lines = block.view();
+      left -= static_cast<std::int64_t>(std::count(lines.begin(), lines.end(), '\n'));
+      if (!lines.ends_with('\n')) --left;  // the file's last line
+    }
+    return piece;
+  }
   if (layout.recordBytes == 0) return in.NextLines(block, bytes);
   if (left <= 0) return BlockReader::Piece::End;
   const std::size_t records = std::clamp<std::int64_t>(
@@ -340,6 +381,10 @@ void RunRecordPipeline(BlockReader& in, ReplacingFile& out, const RecordLayout& 
         break;
       case BlockReader::Piece::LineStart:
         while (!flight.empty()) writeOldest();
+        if (layout.linesAsTheyAre) {
+          RejectLongLine(rule, b->in, done);
+          break;
+        }
         RewriteLongLine(in, blockBytes, b->in, out, rule, done);
         ahead = fullAhead;
         spare.push_back(std::move(b));
@@ -350,9 +395,12 @@ void RunRecordPipeline(BlockReader& in, ReplacingFile& out, const RecordLayout& 
     }
   }
   if (readError) std::rethrow_exception(readError);
-  if (layout.recordBytes == 0) return;
+  if (layout.recordBytes == 0 && !layout.linesAsTheyAre) return;
   ByteBuffer rest;
-  while (in.Read(rest, blockBytes)) Write(out, rest.view());
+  for (std::int64_t left = layout.following;
+       left > 0 && in.Read(rest, static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(blockBytes))));
+       left -= static_cast<std::int64_t>(rest.size()))
+    Write(out, rest.view());
 }
 
 }  // namespace orthavion

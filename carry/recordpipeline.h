@@ -30,7 +30,8 @@ using BlockDone = std::function<void(const RecordTally& tally)>;
 
 /// Carries every record of `in`, from where its header ended, through
 /// `rule` and writes them in the order of the file to `out`; with
-/// fixed-size records, what follows the last record is copied after it.
+/// fixed-size records, what follows the last record is copied after it (as
+/// far as `layout.following` says).
 /// The calling thread reads blocks of whole records and writes the
 /// rewritten ones; `shape.workers` threads rewrite them, at most a few
 /// blocks ahead of the writing, each block's output about twice the block

@@ -19,12 +19,18 @@ struct RecordTally {
   /// copied as they are, and the first of them (its record number, from 1).
   std::int64_t copiedNumbers = 0;
   std::int64_t firstCopiedNumbers = 0;
+  /// Records whose carried coordinates a float holds no closer than to
+  /// 1 mm, and the first of them (its record number, from 1).
+  std::int64_t coarse = 0;
+  std::int64_t firstCoarse = 0;
 
   /// Merges the tally of the block that follows this one in the file.
   void Merge(const RecordTally& next) {
     if (copiedNumbers == 0 && next.copiedNumbers != 0)
       firstCopiedNumbers = records + next.firstCopiedNumbers;
     copiedNumbers += next.copiedNumbers;
+    if (coarse == 0 && next.coarse != 0) firstCoarse = records + next.firstCoarse;
+    coarse += next.coarse;
     records += next.records;
     rewritten += next.rewritten;
     if (next.separator != 0) separator = next.separator;

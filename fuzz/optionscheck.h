@@ -77,14 +77,16 @@ namespace detail {
 
 /// What an option does with its values, as the usage describes it.
 enum class OptionKind {
-  Pair,        ///< --obj, --points, --xyz: two files, once at most
+  Pair,        ///< --obj, --points, --xyz, --las, --ply: two files, once at most
   Apply,       ///< a saved result, once at most
   Model,       ///< similarity7, rigid6 or horizontal5; the last counts
   Exclude,     ///< PNR[,PNR...], adding up, no name empty
   Sigma0,      ///< a positive number in metres; the last counts
   Output,      ///< a file of the run; the last counts
   AdjustFlag,  ///< --snooping, --statistics
-  Shorten,     ///< belongs to --obj
+  Shorten,     ///< belongs to --obj or --ply
+  TargetCrs,   ///< EPSG:NNNN, belongs to --las; the last counts
+  Double,      ///< belongs to --ply
   Answer,      ///< --help, --version: the command line needs no form
 };
 
@@ -97,6 +99,8 @@ struct OptionRule {
 inline constexpr OptionRule kOptionRules[] = {
     {"--obj", 2, OptionKind::Pair},         {"--points", 2, OptionKind::Pair},
     {"--xyz", 2, OptionKind::Pair},         {"--apply", 1, OptionKind::Apply},
+    {"--las", 2, OptionKind::Pair},         {"--ply", 2, OptionKind::Pair},
+    {"--target-crs", 1, OptionKind::TargetCrs}, {"--double", 0, OptionKind::Double},
     {"--model", 1, OptionKind::Model},      {"--exclude", 1, OptionKind::Exclude},
     {"--sigma0", 1, OptionKind::Sigma0},    {"--snooping", 0, OptionKind::AdjustFlag},
     {"--statistics", 0, OptionKind::AdjustFlag}, {"--json", 1, OptionKind::Output},
@@ -148,8 +152,10 @@ struct Reading {
   std::string message;
   std::string start, target;
   std::optional<std::string> apply;
-  std::optional<std::pair<std::string, std::string>> obj, points, xyz;
+  std::optional<std::pair<std::string, std::string>> obj, points, xyz, las, ply;
   bool shorten = false, help = false, version = false, adjusted = false;
+  std::optional<int> targetEpsg;
+  bool plyDouble = false;
   std::string model = "similarity7";
   std::vector<std::string> exclude;
   bool snooping = false, statistics = false;
@@ -169,8 +175,9 @@ inline Reading Refused(std::string message) {
 /// in the order of the words counts. Once every word is read, --help or
 /// --version accept the line as it is; otherwise it is a run (two file
 /// words; no --apply) or a saved result applied (no file word; --apply and
-/// exactly one of --obj, --points, --xyz; nothing of the run's adjustment or
-/// outputs); --shorten only with --obj.
+/// exactly one of --obj, --points, --xyz, --las, --ply; nothing of the run's
+/// adjustment or outputs); --shorten only with --obj or --ply, --target-crs
+/// only with --las, --double only with --ply.
 inline Reading ReadByTheRules(const std::vector<std::string>& words) {
   Reading r;
   std::vector<std::string> files;
@@ -191,7 +198,11 @@ inline Reading ReadByTheRules(const std::vector<std::string>& words) {
     given.insert(rule->name);
     switch (rule->kind) {
       case OptionKind::Pair: {
-        auto& pair = rule->name == "--obj" ? r.obj : rule->name == "--points" ? r.points : r.xyz;
+        auto& pair = rule->name == "--obj"      ? r.obj
+                     : rule->name == "--points" ? r.points
+                     : rule->name == "--xyz"    ? r.xyz
+                     : rule->name == "--las"    ? r.las
+                                                : r.ply;
         if (pair) return Refused("");
         pair.emplace(first, second);
         break;
@@ -234,6 +245,18 @@ inline Reading ReadByTheRules(const std::vector<std::string>& words) {
       case OptionKind::Shorten:
         r.shorten = true;
         break;
+      case OptionKind::TargetCrs: {
+        const std::string digits = first.starts_with("EPSG:") ? first.substr(5) : "";
+        const bool valid = !digits.empty() && digits.size() <= 9 &&
+                           digits.find_first_not_of("0123456789") == std::string::npos &&
+                           digits.find_first_not_of('0') != std::string::npos;
+        if (!valid) return Refused("Ungültiger Wert für --target-crs: " + first + " (EPSG:NNNN)");
+        r.targetEpsg = std::stoi(digits);
+        break;
+      }
+      case OptionKind::Double:
+        r.plyDouble = true;
+        break;
       case OptionKind::Answer:
         (rule->name == "--help" ? r.help : r.version) = true;
         break;
@@ -241,14 +264,16 @@ inline Reading ReadByTheRules(const std::vector<std::string>& words) {
   }
   r.accepted = true;
   if (r.help || r.version) return r;
-  if (r.shorten && !r.obj) return Refused("");
+  if ((r.shorten && !r.obj && !r.ply) || (r.targetEpsg && !r.las) || (r.plyDouble && !r.ply))
+    return Refused("");
   if (!r.apply) {
     if (files.size() != 2) return Refused("");
     r.start = files[0];
     r.target = files[1];
     return r;
   }
-  const int carried = (r.obj ? 1 : 0) + (r.points ? 1 : 0) + (r.xyz ? 1 : 0);
+  const int carried = (r.obj ? 1 : 0) + (r.points ? 1 : 0) + (r.xyz ? 1 : 0) + (r.las ? 1 : 0) +
+                      (r.ply ? 1 : 0);
   for (const std::string_view runOnly : {"--model", "--exclude", "--sigma0", "--snooping",
                                          "--statistics", "--json", "--report", "--export-proj"})
     if (given.count(runOnly)) return Refused("");
@@ -281,7 +306,10 @@ inline std::string Described(const Reading& r) {
   addPair("obj", r.obj);
   addPair("points", r.points);
   addPair("xyz", r.xyz);
-  for (const auto& [flag, name] : {std::pair{r.shorten, "shorten"}, {r.help, "help"},
+  addPair("las", r.las);
+  addPair("ply", r.ply);
+  if (r.targetEpsg) d += " target-crs " + std::to_string(*r.targetEpsg);
+  for (const auto& [flag, name] : {std::pair{r.shorten, "shorten"}, {r.plyDouble, "double"}, {r.help, "help"},
                                    {r.version, "version"}, {r.adjusted, "adjusted"},
                                    {r.snooping, "snooping"}, {r.statistics, "statistics"}})
     if (flag) d.append(" ").append(name);
@@ -311,6 +339,10 @@ inline Reading AsReading(const std::variant<orthavion::batch::Arguments,
   r.obj = pair(a.obj);
   r.points = pair(a.points);
   r.xyz = pair(a.xyz);
+  r.las = pair(a.las);
+  r.ply = pair(a.ply);
+  r.targetEpsg = a.targetEpsg;
+  r.plyDouble = a.plyDouble;
   r.shorten = a.shorten;
   r.help = a.help;
   r.version = a.version;
@@ -362,7 +394,8 @@ inline std::optional<Reading> ParseOnce(const std::vector<std::string>& words,
 /// Properties that hold of every outcome whatever the rules' details: an
 /// accepted line applies a saved result without start and target files or
 /// adjustment, and carries exactly one file then; a run has both files;
-/// --shorten comes with --obj. A refusal without a message is only that of
+/// --shorten comes with --obj or --ply, --target-crs with --las, --double
+/// with --ply. A refusal without a message is only that of
 /// a line that fits no form, a pair of files incomplete or given twice, or
 /// --apply given twice; otherwise the message is German and names the
 /// problem.
@@ -370,13 +403,17 @@ inline std::string CheckOutcome(const Reading& r) {
   if (!r.accepted) {
     if (r.message.empty()) return {};
     for (const std::string_view opening : {"Unbekannte Option: --", "Fehlender Wert für --",
-                                           "Unbekanntes Modell: ", "Ungültiger Wert für --sigma0: "})
+                                           "Unbekanntes Modell: ", "Ungültiger Wert für --sigma0: ",
+                                           "Ungültiger Wert für --target-crs: "})
       if (r.message.starts_with(opening)) return {};
     return "the usage error " + Shown(r.message) + " is none of the command line's messages";
   }
   if (r.help || r.version) return {};
-  if (r.shorten && !r.obj) return "--shorten was accepted without --obj";
-  const int carried = (r.obj ? 1 : 0) + (r.points ? 1 : 0) + (r.xyz ? 1 : 0);
+  if (r.shorten && !r.obj && !r.ply) return "--shorten was accepted without --obj or --ply";
+  if (r.targetEpsg && !r.las) return "--target-crs was accepted without --las";
+  if (r.plyDouble && !r.ply) return "--double was accepted without --ply";
+  const int carried = (r.obj ? 1 : 0) + (r.points ? 1 : 0) + (r.xyz ? 1 : 0) + (r.las ? 1 : 0) +
+                      (r.ply ? 1 : 0);
   if (r.apply) {
     if (!r.start.empty() || !r.target.empty()) return "--apply was accepted with point files";
     if (r.adjusted) return "--apply was accepted with an option of the run";

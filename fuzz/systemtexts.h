@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <utility>
 #include <string_view>
 
 namespace fuzzcheck {
@@ -17,6 +18,52 @@ inline constexpr std::string_view kFixedErrorTexts[] = {
     "Dateizugriff verweigert",
     "Stream konnte nicht gespeichert werden",
 };
+
+/// The fixed texts with which a LAS or PLY file is refused.
+inline constexpr std::string_view kScanErrorTexts[] = {
+    "Keine LAS-Datei (die Kennung „LASF“ fehlt)",
+    "Die Datei endet vor dem Ende des LAS-Kopfs",
+    "Komprimierte LAS-Datei (LAZ) wird nicht unterstützt: bitte zuerst entpacken",
+    "Ungültiger Maßstabsfaktor im LAS-Kopf (erwartet: eine positive endliche Zahl)",
+    "Ungültiger Versatz im LAS-Kopf (erwartet: eine endliche Zahl)",
+    "Koordinate passt nicht in die 32-Bit-Ganzzahlen der LAS-Datei (Grenzen im LAS-Kopf falsch?)",
+    "Keine PLY-Datei (die erste Zeile ist nicht „ply“)",
+    "PLY-Kopf ohne „end_header“",
+    "PLY-Datei ohne Element „vertex“",
+    "Element „vertex“ ohne die Eigenschaften x, y und z",
+    "Listen im Element „vertex“ werden nicht unterstützt (x, y und z müssen Zahlen sein)",
+    "x, y und z des Elements „vertex“ müssen float oder double sein",
+    "Zu wenige Felder im Datensatz des Elements „vertex“",
+    "Zeile der PLY-Datei länger als 1 MiB",
+};
+
+/// True when `text` is one of the LAS and PLY refusals that name numbers,
+/// types or lines of the file: their openings and closings.
+inline bool IsScanErrorText(std::string_view text) {
+  if (std::find(std::begin(kScanErrorTexts), std::end(kScanErrorTexts), text) != std::end(kScanErrorTexts))
+    return true;
+  constexpr std::pair<std::string_view, std::string_view> kBuilt[] = {
+      {"LAS-Version ", " wird nicht unterstützt (1.0 bis 1.4)"},
+      {"LAS-Kopf zu kurz: ", ")"},
+      {"Unbekanntes Punktformat ", " (0 bis 10)"},
+      {"Punktlänge ", ")"},
+      {"Beginn der Punkte (Byte ", ")"},
+      {"Die Datei enthält nur ", " Punkte"},
+      {"VLR ", " reicht über den Beginn der Punkte hinaus"},
+      {"EVLR ", " reicht über das Ende der Datei hinaus"},
+      {"Beginn der EVLRs (Byte ", ")"},
+      {"Unbekanntes PLY-Format: ", ""},
+      {"Unbekannter PLY-Datentyp: ", ""},
+      {"Ungültige PLY-Kopfzeile: ", ""},
+      {"Die Datei endet nach ", "“"},
+      {"Ungültige Listenlänge ", "“"},
+      {"„", "“ ist keine Zahl"},
+  };
+  for (const auto& [opening, closing] : kBuilt)
+    if (text.starts_with(opening) && text.ends_with(closing) && text.size() >= opening.size() + closing.size())
+      return true;
+  return false;
+}
 
 /// True when `text` is the error of a point-file line that is no record:
 /// "Zeile <n> in „<file>“: " and then "„<field>“ ist keine Zahl",
@@ -99,7 +146,7 @@ inline bool IsSystemErrorText(std::string_view text) {
                        IsCountedCauseText(concern);
     return named && IsSystemErrorText(text.substr(0, lf));
   }
-  if (IsPointLineErrorText(text)) return true;
+  if (IsPointLineErrorText(text) || IsScanErrorText(text)) return true;
   if (std::find(std::begin(kFixedErrorTexts), std::end(kFixedErrorTexts), text) !=
       std::end(kFixedErrorTexts))
     return true;

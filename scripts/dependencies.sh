@@ -7,6 +7,7 @@ packages_build=(
   g++ cmake ninja-build pkg-config   # compiler and build
   libboost-dev                       # the quantiles of the adjustment's tests (Boost.Math, header-only)
   nlohmann-json3-dev                 # the JSON result (--json)
+  libproj-dev                        # the target's coordinate system written into LAS files (--target-crs)
 )
 # The desktop program.
 packages_window=(

@@ -25,8 +25,11 @@ std::string Described(const Arguments& a) {
   const auto add = [&d](const std::string& item) { d += (d.empty() ? "" : " ") + item; };
   if (!a.start.empty() || !a.target.empty()) add("files=" + a.start + "|" + a.target);
   if (a.apply) add("apply=" + *a.apply);
-  for (const auto& [name, pair] : {std::pair{"obj", &a.obj}, {"points", &a.points}, {"xyz", &a.xyz}})
+  for (const auto& [name, pair] : {std::pair{"obj", &a.obj}, {"points", &a.points}, {"xyz", &a.xyz},
+                                   {"las", &a.las}, {"ply", &a.ply}})
     if (*pair) add(std::string(name) + "=" + (*pair)->in + "|" + (*pair)->out);
+  if (a.targetEpsg) add("target-crs=" + std::to_string(*a.targetEpsg));
+  if (a.plyDouble) add("double");
   if (a.shorten) add("shorten");
   if (a.help) add("help");
   if (a.version) add("version");
@@ -80,6 +83,13 @@ const AcceptedCase kAccepted[] = {
     {"apply carries one file", {"--xyz", "a", "b", "--apply", "r.json"}, "apply=r.json xyz=a|b"},
     {"apply carries a shortened model", {"--apply", "r.json", "--obj", "a", "b", "--shorten"},
      "apply=r.json obj=a|b shorten"},
+    {"scans after a run", {"s", "t", "--ply", "c", "d", "--las", "a", "b", "--target-crs", "EPSG:25832"},
+     "files=s|t las=a|b ply=c|d target-crs=25832"},
+    {"apply carries a LAS file into a named system",
+     {"--target-crs", "EPSG:4647", "--apply", "r", "--las", "a", "b", "--target-crs", "EPSG:0025832"},
+     "apply=r las=a|b target-crs=25832"},
+    {"apply carries a shortened PLY file in doubles",
+     {"--apply", "r", "--ply", "a", "b", "--shorten", "--double"}, "apply=r ply=a|b double shorten"},
     {"help answers whatever the files", {"s", "--help"}, "help"},
     {"version after three files", {"a", "b", "c", "--version"}, "version"},
     {"help with a form that does not fit", {"--help", "--apply", "r.json"}, "apply=r.json help"},
@@ -131,6 +141,19 @@ const RejectedCase kRejected[] = {
     {"shorten without a model", {"s", "t", "--shorten"}, ""},
     {"shorten with a point file", {"--apply", "r", "--points", "a", "b", "--shorten"}, ""},
     {"apply with nothing to carry", {"--apply", "r"}, ""},
+    {"a LAS file given twice", {"s", "t", "--las", "a", "b", "--las", "c", "d"}, ""},
+    {"target system without a LAS file", {"s", "t", "--ply", "a", "b", "--target-crs", "EPSG:1"}, ""},
+    {"double without a PLY file", {"--apply", "r", "--las", "a", "b", "--double"}, ""},
+    {"shorten with a LAS file", {"--apply", "r", "--las", "a", "b", "--shorten"}, ""},
+    {"apply with a LAS and a PLY file", {"--apply", "r", "--las", "a", "b", "--ply", "c", "d"}, ""},
+    {"a target system without its register", {"s", "t", "--las", "a", "b", "--target-crs", "25832"},
+     texts::BadCrsText("--target-crs", "25832")},
+    {"a target system of another register", {"s", "t", "--las", "a", "b", "--target-crs", "ESRI:102329"},
+     texts::BadCrsText("--target-crs", "ESRI:102329")},
+    {"a target system code zero", {"s", "t", "--las", "a", "b", "--target-crs", "EPSG:000"},
+     texts::BadCrsText("--target-crs", "EPSG:000")},
+    {"a target system code too long", {"s", "t", "--las", "a", "b", "--target-crs", "EPSG:1234567890"},
+     texts::BadCrsText("--target-crs", "EPSG:1234567890")},
     {"apply with two files to carry", {"--apply", "r", "--obj", "a", "b", "--xyz", "c", "d"}, ""},
     {"apply and a run", {"s", "t", "--apply", "r", "--obj", "a", "b"}, ""},
     {"apply and a file word", {"s", "--apply", "r", "--obj", "a", "b"}, ""},

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "base/decimalseparator.h"
+#include "fuzz/lascheck.h"
 #include "fuzz/objcheck.h"
+#include "fuzz/plycheck.h"
 #include "fuzz/optionscheck.h"
 #include "fuzz/resultcheck.h"
 #include "fuzz/runcheck.h"
@@ -66,6 +68,34 @@ const Seed kObjSeeds[] = {
     {"obj/empty.obj", ""}, {"obj/no-final-lf.obj", ""},
 };
 
+// LAS and PLY files: the samples, synthetic files of every part, and
+// files that are refused.
+const Seed kLasSeeds[] = {
+    {"las/1.0-format0.las", ""},
+    {"las/1.2-format3.las", ""},
+    {"las/1.3-format5-waves.las", ""},
+    {"las/1.4-format10-evlrs.las", ""},
+    {"las/compressed.laz", "Komprimierte LAS-Datei (LAZ) wird nicht unterstützt: bitte zuerst entpacken"},
+    {"las/count-lies.las", "Die Datei enthält nur 6 der angegebenen 60 Punkte"},
+};
+
+const Seed kPlySeeds[] = {
+    {"ply/mesh-ascii.ply", ""},
+    {"ply/ascii-crlf.ply", ""},
+    {"ply/little-endian.ply", ""},
+    {"ply/big-endian-faces.ply", ""},
+    {"ply/normals-colours.ply", ""},
+    {"ply/faces-cut.ply", "Die Datei endet nach 0 der angegebenen 2 Datensätze des Elements „face“"},
+    // Found by fuzz_ply (in the check's reading): a CR inside a header line
+    // is part of a word; only blanks and tabs separate words.
+    {"ply/cr-in-name.ply", ""},
+    // Found by fuzz_ply: the NUL bytes of a field that is no number ended
+    // the error's text in the field.
+    {"ply/nul-in-field.ply",
+     "„-0.00902114\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"
+     "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD…“ ist keine Zahl"},
+};
+
 const Seed kResultSeeds[] = {
     {"result/similarity.json", ""},
     {"result/horizontal.json", ""},
@@ -108,7 +138,8 @@ TEST(FuzzRegressionTest, EveryCorpusFileHasAStatedOutcome) {
   std::set<std::string> listed, found;
   for (const std::span<const Seed> seeds :
        {std::span<const Seed>(kTokenizerSeeds), std::span<const Seed>(kRunSeeds),
-        std::span<const Seed>(kObjSeeds), std::span<const Seed>(kResultSeeds)})
+        std::span<const Seed>(kObjSeeds), std::span<const Seed>(kResultSeeds),
+        std::span<const Seed>(kLasSeeds), std::span<const Seed>(kPlySeeds)})
     for (const Seed& s : seeds) listed.insert(s.file);
   for (const OptionSeed& s : kOptionSeeds) listed.insert(s.file);
   for (const auto& entry : fs::recursive_directory_iterator(kCorpus))
@@ -155,6 +186,50 @@ TEST(FuzzRegressionTest, ObjSeedsKeepThePropertiesWithTheirOutcome) {
       EXPECT_EQ(outcome.violation, "");
       EXPECT_EQ(outcome.error, seed.error);
     }
+  }
+}
+
+TEST(FuzzRegressionTest, LasSeedsKeepThePropertiesWithTheirOutcome) {
+  TestDir dir;
+  const orthavion::RunState state = fuzzcheck::FixedTransformation(dir.path());
+  for (const Seed& seed : kLasSeeds) {
+    for (const std::size_t block : {std::size_t{1}, std::size_t{100}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(std::string(seed.file) + " in blocks of " + std::to_string(block));
+      const fuzzcheck::Outcome outcome = fuzzcheck::CheckLas(dir.path(), state, Input(seed), block);
+      EXPECT_EQ(outcome.violation, "");
+      EXPECT_EQ(outcome.error, seed.error);
+    }
+  }
+}
+
+TEST(FuzzRegressionTest, PlySeedsKeepThePropertiesWithTheirOutcome) {
+  TestDir dir;
+  const orthavion::RunState state = fuzzcheck::FixedTransformation(dir.path());
+  for (const Seed& seed : kPlySeeds) {
+    for (const bool toDouble : {false, true}) {
+      SCOPED_TRACE(std::string(seed.file) + (toDouble ? " as double" : ""));
+      const fuzzcheck::Outcome outcome = fuzzcheck::CheckPly(dir.path(), state, Input(seed), toDouble, 7);
+      EXPECT_EQ(outcome.violation, "");
+      EXPECT_EQ(outcome.error, seed.error);
+    }
+  }
+}
+
+// Planted faults the checks must see: a carried file changed in one byte.
+TEST(FuzzRegressionTest, TheScanChecksSeeAChangedByte) {
+  const std::string las = Input({"las/1.4-format10-evlrs.las", ""});
+  const fuzzcheck::detail::LasReading r = fuzzcheck::detail::ReadLas(las);
+  ASSERT_EQ(r.problem, "");
+  TestDir dir;
+  const orthavion::RunState state = fuzzcheck::FixedTransformation(dir.path());
+  const std::string in = dir.write("in.las", las), out = dir.file("out.las");
+  orthavion::TransformLas(state.TransformationInForce(), in, out, orthavion::CommandView(), std::nullopt);
+  std::string carried = ReadBytes(out);
+  ASSERT_EQ(fuzzcheck::detail::CheckCarriedLas(las, r, carried, state.TransformationInForce()), "");
+  for (const std::size_t at : {std::size_t{4}, r.pointOffset - 1, r.pointOffset + 20, carried.size() - 1}) {
+    std::string changed = carried;
+    changed[at] = static_cast<char>(changed[at] ^ 0x10);
+    EXPECT_NE(fuzzcheck::detail::CheckCarriedLas(las, r, changed, state.TransformationInForce()), "") << at;
   }
 }
 

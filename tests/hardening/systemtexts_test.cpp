@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/texts.h"
+#include "carry/carrytexts.h"
 #include "estimation/estimationtexts.h"
 #include "points/pointstexts.h"
 #include "protocol/protocoltexts.h"
@@ -27,6 +28,47 @@ TEST(SystemTextsTest, TheFuzzTargetsListTheCataloguesCommandErrors) {
   const std::set<std::string_view> fuzz(std::begin(fuzzcheck::kFixedErrorTexts),
                                         std::end(fuzzcheck::kFixedErrorTexts));
   EXPECT_EQ(fuzz, catalogue);
+}
+
+TEST(SystemTextsTest, TheFuzzTargetsListTheScanRefusals) {
+  const std::set<std::string_view> catalogue = {
+      texts::kLasNotLas,        texts::kLasHeaderCut,      texts::kLasCompressed,
+      texts::kLasBadScale,      texts::kLasBadOffset,      texts::kLasOutOfRange,
+      texts::kPlyNotPly,        texts::kPlyHeaderEnd,      texts::kPlyNoVertex,
+      texts::kPlyNoCoordinates, texts::kPlyVertexList,     texts::kPlyCoordinateType,
+      texts::kPlyFieldsMissing, texts::kPlyLineTooLong,
+  };
+  const std::set<std::string_view> fuzz(std::begin(fuzzcheck::kScanErrorTexts),
+                                        std::end(fuzzcheck::kScanErrorTexts));
+  EXPECT_EQ(fuzz, catalogue);
+}
+
+TEST(SystemTextsTest, TheFuzzTargetsAcceptTheScanRefusalsThatNameWhatIsWrong) {
+  const std::string built[] = {
+      texts::LasVersionText(2, 0),
+      texts::LasHeaderSizeText(227, 4, 375),
+      texts::LasPointFormatText(11),
+      texts::LasRecordLengthText(20, 3, 34),
+      texts::LasPointsBeforeVlrsText(100, 227),
+      texts::LasPointsPastEndText(1000000, 36437),
+      texts::LasPointsMissingText(3, 2000),
+      texts::LasVlrPastPointsText(1),
+      texts::LasEvlrPastEndText(2),
+      texts::LasEvlrsBeforeEndText(400, 1035),
+      texts::PlyFormatText("format binary_middle_endian 1.0"),
+      texts::PlyTypeText("float128"),
+      texts::PlyHeaderLineText("element vertex many"),
+      texts::PlyRecordsMissingText(3, 10, "vertex"),
+      texts::PlyListLengthText(-1, "face"),
+      texts::PlyNotNumberText("abc"),
+  };
+  for (const std::string& text : built) {
+    EXPECT_TRUE(fuzzcheck::IsSystemErrorText(text)) << text;
+    EXPECT_TRUE(fuzzcheck::IsSystemErrorText(text + "\n" + texts::ConcernsFileText("„/tmp/scan.las“")))
+        << text;
+  }
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText("LAS-Version 2.0"));
+  EXPECT_FALSE(fuzzcheck::IsSystemErrorText("Punktlänge"));
 }
 
 TEST(SystemTextsTest, TheFuzzTargetsAcceptTheCataloguesBuiltMessages) {

@@ -1,0 +1,189 @@
+#include "carry/plyvertex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/error.h"
+#include "base/fpcheck.h"
+#include "carry/carrytexts.h"
+#include "text/coordinateformat.h"
+#include "text/tokenizer.h"
+
+namespace orthavion {
+
+namespace {
+
+constexpr std::string_view kCoordinateNames[] = {"x", "y", "z"};
+constexpr std::string_view kNormalNames[] = {"nx", "ny", "nz"};
+// Half a millimetre [m]: a float that rounds a coordinate by more does not
+// hold it to 1 mm.
+constexpr double kHalfMillimetre = 0.0005;
+
+double LoadValue(const char* p, PlyType type, ByteOrder order) {
+  return type == PlyType::Float64 ? Load<double>(p, order) : static_cast<double>(Load<float>(p, order));
+}
+
+void StoreValue(char* p, double value, PlyType type, ByteOrder order) {
+  if (type == PlyType::Float64) {
+    Store(p, value, order);
+  } else {
+    Store(p, static_cast<float>(value), order);
+  }
+}
+
+/// The roles of the properties of `vertex` (see `Piece`).
+std::vector<int> Roles(const PlyElement& vertex, const PlyVertexFields& f) {
+  std::vector<int> roles(vertex.properties.size(), -1);
+  for (int k = 0; k < 3; ++k) {
+    roles[f.coordinate[k]] = k;
+    if (f.normal) roles[(*f.normal)[k]] = 3 + k;
+  }
+  return roles;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+PlyVertexFields FindPlyVertexFields(const PlyElement& vertex, bool toDouble) {
+  PlyVertexFields f;
+  f.toDouble = toDouble;
+  for (const PlyProperty& p : vertex.properties)
+    if (p.list) throw Error(texts::kPlyVertexList);
+  std::array<std::size_t, 3> normal{};
+  bool normals = true;
+  for (int k = 0; k < 3; ++k) {
+    const std::optional<std::size_t> c = FindPlyProperty(vertex, kCoordinateNames[k]);
+    if (!c) throw Error(texts::kPlyNoCoordinates);
+    if (!IsPlyFloat(vertex.properties[*c].type)) throw Error(texts::kPlyCoordinateType);
+    f.coordinate[k] = *c;
+    const std::optional<std::size_t> n = FindPlyProperty(vertex, kNormalNames[k]);
+    normals = normals && n && IsPlyFloat(vertex.properties[*n].type);
+    if (n) normal[k] = *n;
+  }
+  if (normals) f.normal = normal;
+  return f;
+}
+
+std::string PlyDoubleLine(const std::string& line, const std::string& name) {
+  const std::size_t end = line.find_last_not_of("\r\n");
+  return "property double " + name + line.substr(end == std::string::npos ? 0 : end + 1);
+}
+
+Vec3 CarryNormal(const Transformation& t, const Vec3& n) {
+  const double length = std::sqrt((n[0] * n[0] + n[1] * n[1]) + n[2] * n[2]);
+  if (length == 0) return n;
+  Vec3 v;
+  for (int i = 0; i < 3; ++i)
+    v[i] = ((t.R[i][0] * n[0] + t.R[i][1] * n[1]) + t.R[i][2] * n[2]) / t.rowScale[i];
+  const double carried = std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
+  for (double& value : v) value = value / carried * length;
+  return v;
+}
+
+void CountCoarse(const Vec3& c, RecordTally& tally) {
+  for (const double value : c) {
+    if (std::fabs(static_cast<double>(static_cast<float>(value)) - value) > kHalfMillimetre) {
+      if (tally.coarse++ == 0) tally.firstCoarse = tally.records;
+      return;
+    }
+  }
+}
+
+PlyBinaryVertexRule::PlyBinaryVertexRule(const Transformation& t, const PlyElement& vertex,
+                                         const PlyVertexFields& fields, ByteOrder order)
+    : t_(t), order_(order) {
+  const std::vector<int> roles = Roles(vertex, fields);
+  std::size_t from = 0, to = 0;
+  for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
+    const PlyType in = vertex.properties[i].type;
+    const bool coordinate = roles[i] >= 0 && roles[i] < 3;
+    const PlyType out = coordinate && fields.toDouble ? PlyType::Float64 : in;
+    if (coordinate && out == PlyType::Float32) floatCoordinates_ = true;
+    const std::size_t bytes = PlySize(in);
+    if (roles[i] < 0 && !pieces_.empty() && pieces_.back().role < 0) {
+      pieces_.back().bytes += bytes;  // copied together with the one before
+    } else {
+      pieces_.push_back({from, to, bytes, roles[i], in, out});
+    }
+    from += bytes;
+    to += PlySize(out);
+  }
+  outBytes_ = to;
+}
+
+std::size_t PlyBinaryVertexRule::Rewrite(std::string_view record, bool, ByteBuffer& out,
+                                         RecordTally& tally) const {
+  Vec3 c{}, n{};
+  for (const Piece& p : pieces_) {
+    if (p.role >= 0 && p.role < 3) c[p.role] = LoadValue(record.data() + p.from, p.in, order_);
+    if (p.role >= 3) n[p.role - 3] = LoadValue(record.data() + p.from, p.in, order_);
+  }
+  const Vec3 carried = t_.Apply(c[0], c[1], c[2]);
+  const Vec3 normal = CarryNormal(t_, n);
+  CheckFp();
+  char* w = out.Room(outBytes_);
+  for (const Piece& p : pieces_) {
+    if (p.role < 0) {
+      std::memcpy(w + p.to, record.data() + p.from, p.bytes);
+    } else {
+      StoreValue(w + p.to, p.role < 3 ? carried[p.role] : normal[p.role - 3], p.out, order_);
+    }
+  }
+  CheckFp();
+  out.Commit(w + outBytes_);
+  if (floatCoordinates_) CountCoarse(carried, tally);
+  ++tally.rewritten;
+  return record.size();
+}
+
+PlyAsciiVertexRule::PlyAsciiVertexRule(const Transformation& t, const PlyElement& vertex,
+                                       const PlyVertexFields& fields)
+    : t_(t), fields_(fields), properties_(vertex.properties.size()), role_(Roles(vertex, fields)) {
+  for (const std::size_t i : fields.coordinate)
+    if (!fields.toDouble && vertex.properties[i].type == PlyType::Float32) floatCoordinates_ = true;
+}
+
+std::size_t PlyAsciiVertexRule::Rewrite(std::string_view line, bool whole, ByteBuffer& out,
+                                        RecordTally& tally) const {
+  if (!whole) throw Error(texts::kPlyLineTooLong);
+  std::vector<std::pair<std::size_t, std::size_t>> fields;  // begin, end
+  fields.reserve(properties_);
+  const std::size_t end = std::min(line.find_first_of("\r\n"), line.size());
+  for (std::size_t i = 0; i < end && fields.size() < properties_;) {
+    while (i < end && IsBlank(line[i])) ++i;
+    const std::size_t begin = i;
+    while (i < end && !IsBlank(line[i])) ++i;
+    if (i > begin) fields.emplace_back(begin, i);
+  }
+  if (fields.size() < properties_) throw Error(texts::kPlyFieldsMissing);
+
+  Vec3 c{}, n{};
+  std::size_t last = 0;  // the field after which the line is copied
+  for (std::size_t i = 0; i < properties_; ++i) {
+    if (role_[i] < 0) continue;
+    const std::string_view field = line.substr(fields[i].first, fields[i].second - fields[i].first);
+    const NumberForm form = MatchNumberField(field, '.');
+    if (!form.valid) throw Error(texts::PlyNotNumberText(field));
+    (role_[i] < 3 ? c[role_[i]] : n[role_[i] - 3]) = ConvertNumberField(field, form);
+    last = i;
+  }
+  const Vec3 carried = t_.Apply(c[0], c[1], c[2]);
+  const Vec3 normal = CarryNormal(t_, n);
+  CheckFp();
+
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (role_[i] < 0) continue;
+    out.Append(line.substr(copied, fields[i].first - copied));
+    char* p = out.Room(kCoordinateRoom);
+    out.Commit(WritePlainCoordinate(p, role_[i] < 3 ? carried[role_[i]] : normal[role_[i] - 3], '.'));
+    copied = fields[i].second;
+  }
+  if (floatCoordinates_) CountCoarse(carried, tally);
+  ++tally.rewritten;
+  return copied;
+}
+
+}  // namespace orthavion
