@@ -22,7 +22,11 @@
 #include "base/error.h"
 #include "base/texts.h"
 #include "estimation/run.h"
+#include "carry/las.h"
+#include "carry/modelkind.h"
 #include "carry/obj.h"
+#include "carry/ply.h"
+#include "carry/pointcloud.h"
 #include "report/htmlreport.h"
 #include "run/adjustedrun.h"
 #include "ui/About.h"
@@ -48,8 +52,12 @@ constexpr int kStatusTop = 535;
 const QString kSizeKey = "window/size";
 const QString kFolderKey = "files/lastFolder";
 
-/// Whether `name` is a model for the OBJ command (by its extension).
-bool IsModelName(const QString& name) { return name.endsWith(".obj", Qt::CaseInsensitive); }
+/// Whether `name` is a model or scan for the model field (by its
+/// extension).
+bool IsModelName(const QString& name) {
+  static const QStringList extensions = {"obj", "ply", "las", "laz", "xyz", "pts"};
+  return extensions.contains(QFileInfo(name).suffix().toLower());
+}
 
 /// A file dialog of `parent` for opening or saving with `filters`.
 QFileDialog* FileDialog(QWidget* parent, const char* name, bool save, const QStringList& filters) {
@@ -159,7 +167,7 @@ TForm2::TForm2(QWidget* parent, QSettings* settings)
   Button2 = button("Button2", 102, "Browse Punktdatei im Zielsystem");
   Label4 = label("Label4", "Wavefront Obj-Datei", 8, 129);
   EditObj = edit("EditObj", 148, objHint);
-  Button3 = button("Button3", 148, QString());
+  Button3 = button("Button3", 148, ToQString(orthavion::texts::kModelButtonHint));
   Label5 = label("Label5", "Transformierte Obj-Datei", 8, 175);
   EditTransobj = edit("EditTransobj", 196, objHint);
   Button4 = button("Button4", 196, QString());
@@ -183,8 +191,8 @@ TForm2::TForm2(QWidget* parent, QSettings* settings)
 
   const QStringList pointFilters = {ToQString(orthavion::texts::kPointFileFilter),
                                     ToQString(orthavion::texts::kAllFilesFilter)};
-  const QStringList modelFilters = {ToQString(orthavion::texts::kModelFilter),
-                                    ToQString(orthavion::texts::kAllFilesFilter)};
+  QStringList modelFilters;
+  for (const std::string_view filter : orthavion::texts::kModelFilters) modelFilters << ToQString(filter);
   OpenDialog1 = FileDialog(this, "OpenDialog1", false, pointFilters);
   OpenDialog2 = FileDialog(this, "OpenDialog2", false, pointFilters);
   OpenDialog3 = FileDialog(this, "OpenDialog3", false, modelFilters);
@@ -395,10 +403,13 @@ void TForm2::Button4Click() { ChooseFile(*SaveDialog1, *EditTransobj); }
 
 void TForm2::EditObjChange() {
   // The folder part of the input name, up to and including its last
-  // separator, then "Transformierte.obj".
+  // separator, then "Transformierte" with the input's extension when it is
+  // that of a scan or cloud, ".obj" otherwise.
   const QString name = EditObj->text();
   const qsizetype slash = name.lastIndexOf('/');
-  EditTransobj->setText(name.left(slash + 1) + "Transformierte.obj");
+  const QString extension = QFileInfo(name.mid(slash + 1)).suffix().toLower();
+  const bool kept = QStringList{"ply", "las", "xyz", "pts", "asc"}.contains(extension);
+  EditTransobj->setText(name.left(slash + 1) + "Transformierte." + (kept ? extension : "obj"));
 }
 
 void TForm2::OpenFiles(const QStringList& names) {
@@ -580,7 +591,10 @@ void TForm2::Adjust(const orthavion::AdjustmentOptions& options) {
 }
 
 void TForm2::ToolButton3Click() {
-  RunCommand([this] {
+  const std::string in = LocalName(EditObj->text()), out = LocalName(EditTransobj->text());
+  const orthavion::ModelKind kind = orthavion::RecognizeModel(in);
+  const bool obj = kind == orthavion::ModelKind::Obj;
+  RunCommand([this, kind, &in, &out] {
     // The work runs on a thread of its own; what it shows and asks goes
     // through the window's thread, and each step of its progress is where
     // it may be cancelled.
@@ -598,10 +612,24 @@ void TForm2::ToolButton3Click() {
       orthavion::InThreadOf(this, [&] { ShowProgress(position, maximum); });
     };
     const orthavion::Transformation& transformation = state_.TransformationInForce();
-    const std::string in = LocalName(EditObj->text()), out = LocalName(EditTransobj->text());
-    // The carrying's last status text is the command's end status.
-    orthavion::RunOffThread([&] { orthavion::TransformObj(transformation, in, out, view); });
-  }, {orthavion::texts::kStatusObjStarted, {}, orthavion::texts::kStatusObjFailed});
+    // The carrying's last status text is the command's end status. A LAS
+    // file gets no coordinate system here (the batch program's
+    // --target-crs writes one); its status says so.
+    orthavion::RunOffThread([&] {
+      switch (kind) {
+        case orthavion::ModelKind::Obj: orthavion::TransformObj(transformation, in, out, view); break;
+        case orthavion::ModelKind::Ply: orthavion::TransformPly(transformation, in, out, view, false); break;
+        case orthavion::ModelKind::Las:
+          orthavion::TransformLas(transformation, in, out, view, std::nullopt);
+          break;
+        case orthavion::ModelKind::Cloud:
+          orthavion::TransformPointCloud(transformation, in, out, view);
+          break;
+      }
+    });
+  }, obj ? orthavion::CommandStatus{orthavion::texts::kStatusObjStarted, {}, orthavion::texts::kStatusObjFailed}
+         : orthavion::CommandStatus{orthavion::texts::kStatusCarryStarted, {},
+                                    orthavion::texts::kStatusCarryFailed});
 }
 
 void TForm2::ShowProgress(std::int64_t position, std::int64_t maximum) {

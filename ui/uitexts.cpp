@@ -94,11 +94,23 @@ const std::string_view kStatusRunCancelledNone =
     "Berechnung abgebrochen: keine Transformation in Kraft";
 
 const std::string_view kPointFileFilter = "Punktdateien PNR NIV X Y Z (*.txt *.TXT *.asc *.ASC)";
-const std::string_view kModelFilter = "Wavefront OBJ (*.obj *.OBJ)";
 const std::string_view kAllFilesFilter = "Alle Dateien (*)";
+const std::string_view kModelButtonHint =
+    "Modell oder Scan wählen: OBJ, PLY, LAS oder ASCII-Punktwolke (das Format wird am Inhalt erkannt)";
+const std::string_view kModelFilters[6] = {
+    "Modelle und Scans (*.obj *.OBJ *.ply *.PLY *.las *.LAS *.xyz *.XYZ *.pts *.PTS *.asc *.ASC)",
+    "Wavefront OBJ (*.obj *.OBJ)",
+    "PLY (*.ply *.PLY)",
+    "LAS (*.las *.LAS)",
+    "ASCII-Punktwolke (*.xyz *.XYZ *.pts *.PTS *.asc *.ASC)",
+    kAllFilesFilter,
+};
 
 const std::string_view kStatusStatisticsStarted = "Statistik für die Auswertung wird berechnet …";
 const std::string_view kStatisticsCancelled = "abgebrochen";
+
+const std::string_view kStatusCarryStarted = "Datei wird transformiert …";
+const std::string_view kStatusCarryFailed = "Datei nicht transformiert: Fehler";
 
 const std::string_view kCopy = "Kopieren";
 const std::string_view kSelectAll = "Alles markieren";

@@ -53,8 +53,14 @@ extern const std::string_view kCancel, kCancelHint, kStatusCancelled, kStatusRun
 // ended their computation.
 extern const std::string_view kStatusStatisticsStarted, kStatisticsCancelled;
 
-// The file dialogs' filters: point files, models, every file.
-extern const std::string_view kPointFileFilter, kModelFilter, kAllFilesFilter;
+// The model field's command on a PLY, LAS or ASCII cloud (an OBJ model has
+// the OBJ texts).
+extern const std::string_view kStatusCarryStarted, kStatusCarryFailed;
+
+// The file dialogs' filters: point files, every file, and those of the
+// model field (all its formats first), with the hint of its button.
+extern const std::string_view kPointFileFilter, kAllFilesFilter, kModelButtonHint;
+extern const std::string_view kModelFilters[6];
 
 // The protocol view's context menu.
 extern const std::string_view kCopy, kSelectAll;

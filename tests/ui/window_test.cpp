@@ -53,7 +53,8 @@ const ControlRow kControls[] = {
     {"Button2", {511, 102, 25, 21}, "...", "Browse Punktdatei im Zielsystem"},
     {"Label4", {8, 129, 0, 0}, "Wavefront Obj-Datei", ""},
     {"EditObj", {8, 148, 497, 21}, "", "Wavefront OBJ Textdatei Auswahl mit Doppelklick"},
-    {"Button3", {511, 148, 25, 21}, "...", ""},
+    {"Button3", {511, 148, 25, 21}, "...",
+     "Modell oder Scan wählen: OBJ, PLY, LAS oder ASCII-Punktwolke (das Format wird am Inhalt erkannt)"},
     {"Label5", {8, 175, 0, 0}, "Transformierte Obj-Datei", ""},
     {"EditTransobj", {8, 196, 497, 21}, "", "Wavefront OBJ Textdatei Auswahl mit Doppelklick"},
     {"Button4", {511, 196, 25, 21}, "...", ""},
@@ -136,6 +137,10 @@ TEST(WindowTest, EditObjChangeProposesTheOutputName) {
       {"", "Transformierte.obj"},
       {"/Haus.obj", "/Transformierte.obj"},
       {"Projekt 7/Ä ö.obj", "Projekt 7/Transformierte.obj"},
+      {"/scans/Halle.LAS", "/scans/Transformierte.las"},
+      {"/scans/netz.ply", "/scans/Transformierte.ply"},
+      {"/scans/wolke.xyz", "/scans/Transformierte.xyz"},
+      {"/scans/modell.dat", "/scans/Transformierte.obj"},
   };
   TestForm form;
   for (const Row& row : rows) {
@@ -172,7 +177,11 @@ TEST(WindowTest, EachFieldHasAFileDialogOfItsOwnThatStartsInTheSurveysFolder) {
   form.Button2Click();
   EXPECT_EQ(form.EditZielsystem->text(), target);
   form.Button3Click();
-  EXPECT_EQ(form.lastDialogFilters, QStringList({"Wavefront OBJ (*.obj *.OBJ)", "Alle Dateien (*)"}));
+  EXPECT_EQ(form.lastDialogFilters,
+            QStringList({"Modelle und Scans (*.obj *.OBJ *.ply *.PLY *.las *.LAS *.xyz *.XYZ *.pts "
+                         "*.PTS *.asc *.ASC)",
+                         "Wavefront OBJ (*.obj *.OBJ)", "PLY (*.ply *.PLY)", "LAS (*.las *.LAS)",
+                         "ASCII-Punktwolke (*.xyz *.XYZ *.pts *.PTS *.asc *.ASC)", "Alle Dateien (*)"}));
   EXPECT_EQ(form.EditObj->text(), QString::fromStdString(dir.file("haus.obj")));
   // Each dialog proposes its own field's file the next time.
   form.fileAnswers = {std::nullopt, std::nullopt};
