@@ -1,6 +1,6 @@
 #pragma once
 // The few plain hooks through which the core reaches the window that runs a
-// command (or the batch program): let pending events run, a status text, a
+// command (or the batch program): a point to end it between lines, a status text, a
 // progress indicator and a yes/no question. The protocol's own listener
 // (Protocol::SetListener) reports each appended line.
 
@@ -12,8 +12,9 @@
 
 namespace orthavion {
 
-/// Lets the window's pending events run; called by the target reader after
-/// every line so that a long file keeps the window responsive. May be empty.
+/// Called by the target reader after every line: a window that runs the
+/// command beside its own thread ends it there when the user cancels (by
+/// throwing). May be empty.
 using ProcessEvents = std::function<void()>;
 
 /// What a file command needs of the window that runs it. A member left
@@ -26,8 +27,8 @@ struct CommandView {
   std::function<bool()> askShorten;
   /// The progress indicator, minimum 0. Called first with (0, maximum) when
   /// it is to be shown, then with growing positions up to `maximum`, at most
-  /// about 260 times per file. The window hides it when the command returns
-  /// normally; after an error it stays as it stands.
+  /// about 260 times per file. A window ends a cancelled command here, by
+  /// throwing: nothing is written then, as after an error.
   std::function<void(std::int64_t position, std::int64_t maximum)> progress;
 };
 
