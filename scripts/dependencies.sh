@@ -33,6 +33,8 @@ packages_tests=(
   poppler-utils                      # the printed report (PDF) read back with pdfinfo, pdftotext, pdfimages, pdftoppm
   valgrind                           # the batch program's leak check in the Release build
   python3-pytest                     # the Python module's tests
+  dpkg-dev file                      # cpack -G DEB: dpkg-shlibdeps names the package's dependencies
+  appstream                          # appstreamcli validates the AppStream metainfo
 )
 # The benchmarks (bench/).
 packages_bench=(
