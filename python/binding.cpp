@@ -3,7 +3,9 @@
 #include "base/decimalseparator.h"
 #include "base/fpcheck.h"
 #include "base/hooks.h"
+#include "carry/las.h"
 #include "carry/obj.h"
+#include "carry/ply.h"
 #include "carry/pointcloud.h"
 #include "carry/pointfile.h"
 #include "points/pointfiles.h"
@@ -108,20 +110,25 @@ std::optional<CarryFormat> ParseCarryFormat(const std::string& name) {
   if (name == "obj") return CarryFormat::Obj;
   if (name == "points") return CarryFormat::Points;
   if (name == "xyz") return CarryFormat::Xyz;
+  if (name == "las") return CarryFormat::Las;
+  if (name == "ply") return CarryFormat::Ply;
   return std::nullopt;
 }
 
 std::vector<std::string> Carry(const Transformation& transformation, CarryFormat format,
-                               const std::string& inFile, const std::string& outFile, bool shorten) {
+                               const std::string& inFile, const std::string& outFile,
+                               const CarryOptions& options) {
   SeparatorKept kept;
   std::vector<std::string> statuses;
   CommandView view;
   view.status = [&statuses](const std::string& text) { statuses.push_back(text); };
-  view.askShorten = [shorten] { return shorten; };
+  view.askShorten = [shorten = options.shorten] { return shorten; };
   switch (format) {
     case CarryFormat::Obj: TransformObj(transformation, inFile, outFile, view); break;
     case CarryFormat::Points: TransformPointFile(transformation, inFile, outFile, view); break;
     case CarryFormat::Xyz: TransformPointCloud(transformation, inFile, outFile, view); break;
+    case CarryFormat::Las: TransformLas(transformation, inFile, outFile, view, options.targetEpsg); break;
+    case CarryFormat::Ply: TransformPly(transformation, inFile, outFile, view, options.toDouble); break;
   }
   return statuses;
 }

@@ -56,17 +56,27 @@ std::string ResultJsonText(const AdjustmentResult& result);
 /// when a coordinate read or computed is not finite.
 void ApplyTo(const Transformation& transformation, const double* in, double* out, std::size_t n);
 
-/// The files orthavion-batch carries: --obj, --points and --xyz.
-enum class CarryFormat { Obj, Points, Xyz };
+/// The files orthavion-batch carries: --obj, --points, --xyz, --las and --ply.
+enum class CarryFormat { Obj, Points, Xyz, Las, Ply };
 
-/// The format of that name ("obj", "points", "xyz"), or nothing.
+/// The format of that name ("obj", "points", "xyz", "las", "ply"), or nothing.
 std::optional<CarryFormat> ParseCarryFormat(const std::string& name);
 
+/// How a file is carried: the options of orthavion-batch that go with its
+/// format.
+struct CarryOptions {
+  bool shorten = false;           ///< answers "Koordinaten kürzen?" (OBJ, PLY; --shorten)
+  std::optional<int> targetEpsg;  ///< the target's coordinate system (LAS; --target-crs)
+  bool toDouble = false;          ///< x, y, z written as double (PLY; --double)
+};
+
 /// Carries `inFile` to `outFile` as orthavion-batch does (`--apply ... --obj
-/// IN OUT [--shorten]`, `--points`, `--xyz`); `shorten` answers
-/// "Koordinaten kürzen?" of a model. Returns the status texts in order.
-/// Errors as the carrying commands (`Error`, a second line naming the file).
+/// IN OUT [--shorten]`, `--points`, `--xyz`, `--las IN OUT [--target-crs
+/// EPSG:NNNN]`, `--ply IN OUT [--shorten] [--double]`). Returns the status
+/// texts in order. Errors as the carrying commands (`Error`, a second line
+/// naming the file).
 std::vector<std::string> Carry(const Transformation& transformation, CarryFormat format,
-                               const std::string& inFile, const std::string& outFile, bool shorten);
+                               const std::string& inFile, const std::string& outFile,
+                               const CarryOptions& options);
 
 }  // namespace orthavion::python

@@ -201,14 +201,36 @@ py::array_t<double> Apply(const Result& r, const py::object& xyzObject) {
   return out;
 }
 
-/// orthavion.carry: the status texts.
+/// orthavion.carry: the status texts. The options that go with one format
+/// only are refused with another, as orthavion-batch refuses them.
 std::vector<std::string> CarryFile(const Result& r, const py::object& in, const py::object& out,
-                                   const std::string& format, bool shorten) {
+                                   const std::string& format, bool shorten,
+                                   const std::optional<int>& targetEpsg, bool toDouble) {
   const std::optional<CarryFormat> parsed = ParseCarryFormat(format);
-  if (!parsed) throw py::value_error("format must be \"obj\", \"points\" or \"xyz\"");
+  if (!parsed) throw py::value_error("format must be \"obj\", \"points\", \"xyz\", \"las\" or \"ply\"");
+  if (targetEpsg && *parsed != CarryFormat::Las)
+    throw py::value_error("target_epsg goes with format \"las\" only");
+  if (targetEpsg && *targetEpsg <= 0) throw py::value_error("target_epsg must be a positive EPSG code");
+  if (toDouble && *parsed != CarryFormat::Ply) throw py::value_error("double goes with format \"ply\" only");
+  const CarryOptions options{.shorten = shorten, .targetEpsg = targetEpsg, .toDouble = toDouble};
   const std::string inFile = FileName(in), outFile = FileName(out);
   py::gil_scoped_release free;
-  return Carry(r.transformation, *parsed, inFile, outFile, shorten);
+  return Carry(r.transformation, *parsed, inFile, outFile, options);
+}
+
+/// A Result read back from its JSON text, as Result.from_json.
+Result FromJson(const std::string& text) {
+  Result r;
+  r.transformation = ParseResultTransformation(text);
+  r.json = text;
+  return r;
+}
+
+/// Result.to_json.
+std::string ToJson(const Result& r) {
+  if (!r.estimated) return r.json;
+  py::gil_scoped_release free;
+  return ResultJsonText(r.estimated->result);
 }
 
 /// Turns every exception of the core into `orthavion.Error` with the text
@@ -239,7 +261,7 @@ PYBIND11_MODULE(orthavion, m) {
   m.doc() =
       "Orthavion: the 7-parameter Helmert transformation (and the rigid6 and horizontal5 models)\n"
       "estimated from control points, with its statistics, German protocol, JSON result and\n"
-      "PROJ strings, and the carrying of models, point files and point clouds.";
+      "PROJ strings, and the carrying of models, point files, point clouds and LAS and PLY scans.";
 
   errorType = py::exception<o::Error>(m, "Error");
   m.attr("Error").attr("__doc__") =
@@ -250,26 +272,18 @@ PYBIND11_MODULE(orthavion, m) {
   py::class_<Result>(m, "Result",
                      "The result of an estimation, or a transformation read back from a JSON result\n"
                      "(from_json): then only the transformation and its JSON are known and the\n"
-                     "statistics are None.")
-      .def_static(
-          "from_json",
-          [](const std::string& text) {
-            Result r;
-            r.transformation = o::ParseResultTransformation(text);
-            r.json = text;
-            return r;
-          },
-          py::arg("text"),
-          "The transformation of a JSON result (as written by to_json or orthavion-batch --json),\n"
-          "checked as orthavion-batch --apply checks it.")
-      .def("to_json",
-           [](const Result& r) {
-             if (!r.estimated) return r.json;
-             py::gil_scoped_release free;
-             return ResultJsonText(r.estimated->result);
-           },
+                     "statistics are None. It pickles as its JSON result, so a result unpickled (on\n"
+                     "another process, as Dask's workers do) is one read back: the same transformation,\n"
+                     "without statistics.")
+      .def_static("from_json", &FromJson, py::arg("text"),
+                  "The transformation of a JSON result (as written by to_json or orthavion-batch --json),\n"
+                  "checked as orthavion-batch --apply checks it.")
+      .def("to_json", &ToJson,
            "The JSON result, the bytes orthavion-batch --json writes (a result read back: the text\n"
            "it was read from).")
+      // Pickled as its JSON result, unpickled as a result read back.
+      .def(py::pickle([](const Result& r) { return ToJson(r); },
+                      [](const std::string& text) { return FromJson(text); }))
       .def("protocol",
            [](const Result& r) -> py::object {
              if (!r.estimated) return py::none();
@@ -434,9 +448,12 @@ PYBIND11_MODULE(orthavion, m) {
         "--snooping --statistics: start and target are both point file names (the protocol then\n"
         "lists them) or both (point numbers, n x 3 coordinates) pairs. No file is written.");
   m.def("carry", &CarryFile, py::arg("result"), py::arg("input"), py::arg("output"),
-        py::arg("format") = "obj", py::arg("shorten") = false,
+        py::arg("format") = "obj", py::arg("shorten") = false, py::arg("target_epsg") = py::none(),
+        py::arg("double") = false,
         "Carries the file `input` into the target system and writes `output`, the bytes of\n"
-        "orthavion-batch --apply RESULT --obj|--points|--xyz IN OUT [--shorten]; format is \"obj\",\n"
-        "\"points\" or \"xyz\", shorten answers \"Koordinaten kürzen?\" of a model. Returns the\n"
-        "status texts.");
+        "orthavion-batch --apply RESULT --obj|--points|--xyz|--las|--ply IN OUT; format is \"obj\",\n"
+        "\"points\", \"xyz\", \"las\" or \"ply\". shorten answers \"Koordinaten kürzen?\" of a\n"
+        "model or PLY file (--shorten); target_epsg writes EPSG:target_epsg into a LAS file as the\n"
+        "target's coordinate system (--target-crs, else none); double writes a PLY file's x, y, z\n"
+        "as double (--double). Returns the status texts.");
 }

@@ -1,7 +1,7 @@
 """Orthavion: the 7-parameter Helmert transformation (and the rigid6 and
 horizontal5 models) estimated from control points, with its statistics,
 German protocol, JSON result and PROJ strings, and the carrying of models,
-point files and point clouds into the target system."""
+point files, point clouds and LAS and PLY scans into the target system."""
 
 import os
 from typing import Sequence, Tuple, Union
@@ -20,7 +20,9 @@ class Error(Exception):
 class Result:
     """The result of an estimation, or a transformation read back from a JSON
     result (from_json): then only the transformation and its JSON are known
-    and the statistics are None."""
+    and the statistics are None. It pickles as its JSON result, so a result
+    unpickled (on another process, as Dask's workers do) is one read back:
+    the same transformation, without statistics."""
 
     @staticmethod
     def from_json(text: str) -> Result:
@@ -29,6 +31,10 @@ class Result:
     def to_json(self) -> str:
         """The JSON result, the bytes orthavion-batch --json writes (a result
         read back: the text it was read from)."""
+    def __getstate__(self) -> str:
+        """The JSON result (to_json), what a pickle holds."""
+    def __setstate__(self, state: str) -> None:
+        """Becomes the result read back from the JSON result `state`."""
     def protocol(self) -> str | None:
         """The protocol's lines, each ended by a line break; None for a result
         read back."""
@@ -158,8 +164,13 @@ def carry(
     output: FileName,
     format: str = "obj",
     shorten: bool = False,
+    target_epsg: int | None = None,
+    double: bool = False,
 ) -> list[str]:
     """Carries the file `input` into the target system and writes `output`,
-    the bytes of orthavion-batch --apply RESULT --obj|--points|--xyz IN OUT
-    [--shorten]; format is "obj", "points" or "xyz", shorten answers
-    "Koordinaten kürzen?" of a model. Returns the status texts."""
+    the bytes of orthavion-batch --apply RESULT --obj|--points|--xyz|--las|--ply
+    IN OUT; format is "obj", "points", "xyz", "las" or "ply". shorten answers
+    "Koordinaten kürzen?" of a model or PLY file (--shorten); target_epsg
+    writes EPSG:target_epsg into a LAS file as the target's coordinate system
+    (--target-crs, else none); double writes a PLY file's x, y, z as double
+    (--double). Returns the status texts."""

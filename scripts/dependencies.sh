@@ -21,6 +21,7 @@ packages_python=(
   python3-dev                        # Python's headers, to build the module
   pybind11-dev                       # the module's bindings (header-only)
   python3-numpy                      # coordinates pass as numpy arrays
+  python3-dask python3-distributed   # examples/dask_carry.py: carrying on a Dask cluster (and its tests)
 )
 # The tests (scripts/test).
 packages_tests=(

@@ -3,6 +3,7 @@ coordinates and carried files, the same errors, and estimations on two
 threads at once as one after the other."""
 
 import os
+import pickle
 import shutil
 import subprocess
 import threading
@@ -168,6 +169,53 @@ def test_carry_writes_the_bytes_of_the_batch_program(survey, tmp_path, fmt, shor
     assert statuses[-1] in stderr
 
 
+# (sample of tests/data/scans, module keywords); each keyword's batch option
+# is SCAN_OPTIONS'.
+SCAN_CASES = [
+    ("simple.las", {}),
+    ("simple.las", {"target_epsg": 31467}),
+    ("test1_4.las", {}),
+    ("test1_4.las", {"target_epsg": 25832}),
+    ("simple_binary.ply", {}),
+    ("simple_binary.ply", {"double": True}),
+    ("simple_text.ply", {"shorten": True}),
+    ("simple_text.ply", {"shorten": True, "double": True}),
+]
+SCAN_OPTIONS = {
+    "target_epsg": lambda code: ["--target-crs", f"EPSG:{code}"],
+    "double": lambda _: ["--double"],
+    "shorten": lambda _: ["--shorten"],
+}
+
+
+@pytest.mark.parametrize("sample,keywords", SCAN_CASES,
+                         ids=[f"{s}-{'-'.join(k) or 'plain'}" for s, k in SCAN_CASES])
+def test_carry_of_scans_writes_the_bytes_of_the_batch_program(survey, tmp_path, sample, keywords):
+    start, target = survey
+    json_file = tmp_path / "ergebnis.json"
+    assert batch(start, target, "--json", json_file)[0] == 0
+    fmt = sample.rsplit(".", 1)[1]
+    source = os.path.join(SOURCE, "tests", "data", "scans", sample)
+    by_batch, by_module = tmp_path / f"batch.{fmt}", tmp_path / f"modul.{fmt}"
+    options = [o for key, value in keywords.items() for o in SCAN_OPTIONS[key](value)]
+    code, _, stderr = batch("--apply", json_file, f"--{fmt}", source, by_batch, *options)
+    assert code == 0, stderr
+    statuses = orthavion.carry(orthavion.estimate(start, target), source, by_module, fmt, **keywords)
+    assert by_module.read_bytes() == by_batch.read_bytes()
+    assert statuses[-1] in stderr
+
+
+def test_a_result_pickles_as_the_result_read_back_from_its_json(survey):
+    estimated = orthavion.estimate(*survey, statistics=True)
+    back = pickle.loads(pickle.dumps(estimated))
+    assert back.to_json() == estimated.to_json()
+    xyz = grid(100)
+    assert back.apply(xyz).tobytes() == estimated.apply(xyz).tobytes()
+    assert back.residuals is None and back.protocol() is None
+    again = pickle.loads(pickle.dumps(back))
+    assert again.to_json() == back.to_json() and again.model == estimated.model
+
+
 def survey_of(n, seed):
     """`n` control points turned, scaled and shifted, with noise and a gross
     error, and two new points, as (ids, xyz) pairs."""
@@ -223,6 +271,7 @@ def test_errors_of_files_carry_the_batch_program_text(survey, tmp_path):
     few.write_text("101 1 4513268.297 5625533.587 414.183\n102 1 4513790.572 5625533.666 411.542\n")
     model_in = tmp_path / "modell.obj"
     model_in.write_text("v 1 2 3\n")
+    scan = os.path.join(SOURCE, "tests", "data", "scans", "simple.las")
     cases = [
         (lambda: orthavion.estimate(missing, target), [missing, target]),
         (lambda: orthavion.estimate(start, missing), [start, missing]),
@@ -234,6 +283,13 @@ def test_errors_of_files_carry_the_batch_program_text(survey, tmp_path):
          ["--apply", bad_json, "--obj", model_in, tmp_path / "aus.obj"]),
         (lambda: orthavion.carry(orthavion.estimate(start, target), missing, tmp_path / "aus.obj"),
          ["--apply", "ergebnis.json", "--obj", missing, tmp_path / "aus.obj"]),
+        (lambda: orthavion.carry(orthavion.estimate(start, target), missing, tmp_path / "aus.las", "las"),
+         ["--apply", "ergebnis.json", "--las", missing, tmp_path / "aus.las"]),
+        (lambda: orthavion.carry(orthavion.estimate(start, target), scan, tmp_path / "aus.las", "las",
+                                 target_epsg=999999),
+         ["--apply", "ergebnis.json", "--las", scan, tmp_path / "aus.las", "--target-crs", "EPSG:999999"]),
+        (lambda: orthavion.carry(orthavion.estimate(start, target), model_in, tmp_path / "aus.ply", "ply"),
+         ["--apply", "ergebnis.json", "--ply", model_in, tmp_path / "aus.ply"]),
     ]
     assert batch(start, target, "--json", tmp_path / "ergebnis.json")[0] == 0
     for call, batch_args in cases:
@@ -286,5 +342,16 @@ def test_bad_arguments_raise_python_errors():
         orthavion.estimate((["a", "b"], np.zeros((1, 3))), (["a"], np.zeros((1, 3))))
     with pytest.raises(TypeError):
         orthavion.estimate("start.txt", (["a"], np.zeros((1, 3))))
-    with pytest.raises(ValueError):
-        orthavion.carry(result, "ein.obj", "aus.obj", "las")
+    # An unknown format, and options that go with another format than the one
+    # given, are refused before any file is read.
+    refused = [
+        (("ein.laz", "aus.laz", "laz"), {}),
+        (("ein.obj", "aus.obj", "obj"), {"target_epsg": 25832}),
+        (("ein.ply", "aus.ply", "ply"), {"target_epsg": 25832}),
+        (("ein.las", "aus.las", "las"), {"target_epsg": 0}),
+        (("ein.las", "aus.las", "las"), {"double": True}),
+        (("ein.xyz", "aus.xyz", "xyz"), {"double": True}),
+    ]
+    for arguments, keywords in refused:
+        with pytest.raises(ValueError):
+            orthavion.carry(result, *arguments, **keywords)

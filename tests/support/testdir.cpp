@@ -58,8 +58,9 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
 }
 
 void CopyExamples(const std::filesystem::path& folder) {
+  // The point files only: the folder holds example programs too.
   for (const auto& e : std::filesystem::directory_iterator(ORTHAVION_SOURCE_DIR "/examples"))
-    std::filesystem::copy_file(e.path(), folder / e.path().filename());
+    if (e.path().extension() == ".txt") std::filesystem::copy_file(e.path(), folder / e.path().filename());
 }
 
 }  // namespace testsupport
