@@ -15,6 +15,7 @@
 #include "carry/las.h"
 #include "fuzz/folder.h"
 #include "fuzz/outcome.h"
+#include "fuzz/scancommand.h"
 #include "fuzz/shown.h"
 #include "fuzz/systemtexts.h"
 #include "estimation/run.h"
@@ -207,37 +208,22 @@ inline bool IsArithmeticError(std::string_view error) {
 /// - the input is unchanged. Empties the folder at the end.
 inline Outcome CheckLas(const std::filesystem::path& folder, const orthavion::RunState& state,
                         std::string_view input, std::size_t blockBytes) {
-  if (!FolderEntries(folder).empty()) return {"the folder is not empty at the start", ""};
-  const std::filesystem::path in = folder / "scan.las", out = folder / "scan-ziel.las";
-  WriteBytes(in, input);
   const orthavion::Transformation& t = state.TransformationInForce();
-  Outcome result;
-  bool failed = false;
-  try {
-    orthavion::TransformLas(t, in.string(), out.string(), orthavion::CommandView(), std::nullopt,
-                            orthavion::PipelineShape{blockBytes, 2});
-  } catch (const orthavion::Error& e) {
-    failed = true;
-    result.error = e.what();
-  }
-  const auto finish = [&](std::string violation) {
-    result.violation = std::move(violation);
-    result.error = result.error.substr(0, result.error.find('\n'));
-    ClearFolder(folder);
-    return result;
-  };
-  if (ReadAll(in) != input) return finish("the input was changed");
-  const detail::LasReading r = detail::ReadLas(input);
-  if (failed) {
-    if (!IsSystemErrorText(result.error))
-      return finish("the command ended with " + Shown(result.error) + ", not one of the system's texts");
-    if (FolderEntries(folder) != std::vector<std::string>{"scan.las"}) return finish("a failed command left a file");
-    if (r.problem.empty() && !detail::IsArithmeticError(result.error))
-      return finish("a file the format allows was refused with " + Shown(result.error));
-    return finish({});
-  }
-  if (!r.problem.empty()) return finish("a file with this fault was carried: " + r.problem);
-  return finish(detail::CheckCarriedLas(input, r, ReadAll(out), t));
+  return CheckScanCommand(
+      folder, input, "scan.las", "scan-ziel.las",
+      [&](const std::string& in, const std::string& out) {
+        orthavion::TransformLas(t, in, out, orthavion::CommandView(), std::nullopt,
+                                orthavion::PipelineShape{blockBytes, 2});
+      },
+      [&](const ScanRun& run) -> std::string {
+        const detail::LasReading r = detail::ReadLas(input);
+        if (run.failed)
+          return r.problem.empty() && !detail::IsArithmeticError(run.error)
+                     ? "a file the format allows was refused with " + Shown(run.error)
+                     : std::string();
+        if (!r.problem.empty()) return "a file with this fault was carried: " + r.problem;
+        return detail::CheckCarriedLas(input, r, run.output, t);
+      });
 }
 
 }  // namespace fuzzcheck

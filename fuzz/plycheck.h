@@ -18,6 +18,7 @@
 #include "fuzz/folder.h"
 #include "fuzz/lascheck.h"
 #include "fuzz/outcome.h"
+#include "fuzz/scancommand.h"
 #include "fuzz/shown.h"
 #include "fuzz/systemtexts.h"
 
@@ -57,15 +58,12 @@ inline bool IsFloatType(std::string_view type) {
   return type == "float" || type == "float32" || type == "double" || type == "float64";
 }
 
-/// The words of a header line: its line end (LF, and one CR before it)
-/// taken off, split at blanks and tabs.
-inline std::vector<std::string> HeaderWords(std::string_view line) {
-  if (line.ends_with('\n')) line.remove_suffix(1);
-  if (line.ends_with('\r')) line.remove_suffix(1);
+/// The words of `line` between any of the characters of `separators`.
+inline std::vector<std::string> SplitAt(std::string_view line, std::string_view separators) {
   std::vector<std::string> words;
   std::string word;
   for (const char c : line) {
-    if (c == ' ' || c == '\t') {
+    if (separators.find(c) != std::string_view::npos) {
       if (!word.empty()) words.push_back(word);
       word.clear();
     } else {
@@ -76,21 +74,16 @@ inline std::vector<std::string> HeaderWords(std::string_view line) {
   return words;
 }
 
-/// The fields of a body line, split at blanks, tabs, CR and LF.
-inline std::vector<std::string> Split(std::string_view line) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
+/// The words of a header line: its line end (LF, and one CR before it)
+/// taken off, split at blanks and tabs.
+inline std::vector<std::string> HeaderWords(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return SplitAt(line, " \t");
 }
+
+/// The fields of a body line, split at blanks, tabs, CR and LF.
+inline std::vector<std::string> Split(std::string_view line) { return SplitAt(line, " \t\r\n"); }
 
 /// The first properties named x, y and z of `e` (its number of properties
 /// for a name it lacks).
@@ -208,52 +201,16 @@ inline std::string CloseTo(double got, double want, double tolerance, const std:
 
 }  // namespace detail
 
-/// Carries the PLY file `input`, written into the empty folder `folder`,
-/// with the transformation of `state` (x, y, z as double with `toDouble`)
-/// in blocks of `blockBytes` on two workers, and checks:
-/// - the command succeeds only on a file whose header the format allows,
-///   read here, with a vertex element of scalars x, y, z (float or double)
-///   and every element there; any failure carries one of the system's
-///   texts and leaves no output;
-/// - on success, the header is the input's (x, y, z declared double with
-///   `toDouble`), every element but the vertices and what follows them byte
-///   for byte the input's, every vertex's other properties (fields) kept
-///   and its x, y, z the carried coordinates;
-/// - the input is unchanged. Empties the folder at the end.
-inline Outcome CheckPly(const std::filesystem::path& folder, const orthavion::RunState& state,
-                        std::string_view input, bool toDouble, std::size_t blockBytes) {
-  if (!FolderEntries(folder).empty()) return {"the folder is not empty at the start", ""};
-  const std::filesystem::path in = folder / "mesh.ply", out = folder / "mesh-ziel.ply";
-  WriteBytes(in, input);
-  const orthavion::Transformation& t = state.TransformationInForce();
-  Outcome result;
-  bool failed = false;
-  try {
-    orthavion::TransformPly(t, in.string(), out.string(), orthavion::CommandView(), toDouble,
-                            orthavion::PipelineShape{blockBytes, 2});
-  } catch (const orthavion::Error& e) {
-    failed = true;
-    result.error = e.what();
-  }
-  const auto finish = [&](std::string violation) {
-    result.violation = std::move(violation);
-    result.error = result.error.substr(0, result.error.find('\n'));
-    ClearFolder(folder);
-    return result;
-  };
-  if (ReadAll(in) != input) return finish("the input was changed");
-  const detail::PlyReading r = detail::ReadPlyHead(input);
-  if (failed) {
-    if (!IsSystemErrorText(result.error))
-      return finish("the command ended with " + Shown(result.error) + ", not one of the system's texts");
-    if (FolderEntries(folder) != std::vector<std::string>{"mesh.ply"}) return finish("a failed command left a file");
-    return finish({});
-  }
-  if (!r.problem.empty()) return finish("a file with this fault was carried: " + r.problem);
-  const std::string o = ReadAll(out);
+namespace detail {
+
+/// The violation of the carried PLY file `o` of `input` (its header read
+/// as `r`, which the format allows) against `t`, with x, y, z written as
+/// double when `toDouble`; "" when there is none.
+inline std::string CheckCarriedPly(std::string_view input, const PlyReading& r, const std::string& o,
+                                   const orthavion::Transformation& t, bool toDouble) {
   const detail::PlyReading w = detail::ReadPlyHead(o);
-  if (!w.problem.empty()) return finish("the output's header is faulty: " + w.problem);
-  if (w.lines.size() != r.lines.size()) return finish("the header's lines changed");
+  if (!w.problem.empty()) return "the output's header is faulty: " + w.problem;
+  if (w.lines.size() != r.lines.size()) return "the header's lines changed";
   const detail::PlyElem& vertex = r.elements[r.vertex];
   const std::array<std::size_t, 3> coordinates = detail::Coordinates(vertex);
   std::size_t element = 0, property = 0;  // the element (from 1) and property of a line
@@ -269,7 +226,7 @@ inline Outcome CheckPly(const std::filesystem::path& folder, const orthavion::Ru
     if (isProperty) ++property;
     const std::string_view end = std::string_view(r.lines[i]).substr(r.lines[i].find_last_not_of("\r\n") + 1);
     if (coordinate ? w.lines[i] != "property double " + words.back() + std::string(end) : w.lines[i] != r.lines[i])
-      return finish("the header line " + Shown(r.lines[i]) + " became " + Shown(w.lines[i]));
+      return "the header line " + Shown(r.lines[i]) + " became " + Shown(w.lines[i]);
   }
   if (r.format == "ascii") {
     // Lines: the vertices' other fields, every other line kept.
@@ -284,11 +241,11 @@ inline Outcome CheckPly(const std::filesystem::path& folder, const orthavion::Ru
       for (std::uint64_t k = 0; k < r.elements[e].count; ++k) {
         const std::string_view li = line(input, a), lo = line(o, b);
         if (e != r.vertex) {
-          if (li != lo) return finish("the line " + Shown(li) + " became " + Shown(lo));
+          if (li != lo) return "the line " + Shown(li) + " became " + Shown(lo);
           continue;
         }
         const std::vector<std::string> fi = detail::Split(li), fo = detail::Split(lo);
-        if (fi.size() != fo.size()) return finish("the vertex line " + Shown(li) + " became " + Shown(lo));
+        if (fi.size() != fo.size()) return "the vertex line " + Shown(li) + " became " + Shown(lo);
         double x[3], c[3];
         for (int k3 = 0; k3 < 3; ++k3) x[k3] = std::strtod(fi[coordinates[k3]].c_str(), nullptr);
         detail::CarryPoint(t, x, c);
@@ -299,28 +256,28 @@ inline Outcome CheckPly(const std::filesystem::path& folder, const orthavion::Ru
             if (std::string bad = detail::CloseTo(std::strtod(fo[i].c_str(), nullptr), want,
                                                   5.1e-7 + 1e-15 * std::fabs(want), n);
                 !bad.empty())
-              return finish(bad);
+              return bad;
           } else if (n != "nx" && n != "ny" && n != "nz" && fi[i] != fo[i]) {
-            return finish("the field " + Shown(fi[i]) + " became " + Shown(fo[i]));
+            return "the field " + Shown(fi[i]) + " became " + Shown(fo[i]);
           }
         }
       }
-    if (input.substr(a) != std::string_view(o).substr(b)) return finish("what follows the elements changed");
-    return finish({});
+    if (input.substr(a) != std::string_view(o).substr(b)) return "what follows the elements changed";
+    return {};
   }
   const bool big = r.format == "binary_big_endian";
   std::size_t a = r.headerBytes, b = w.headerBytes;
   for (std::size_t e = 0; e < r.elements.size(); ++e) {
     std::vector<std::pair<std::size_t, std::size_t>> ri, ro;
     if (!detail::BinaryRecords(input, a, r.elements[e], big, ri))
-      return finish("a file without every record was carried");
+      return "a file without every record was carried";
     if (!detail::BinaryRecords(o, b, w.elements[e], big, ro) || ri.size() != ro.size())
-      return finish("the output lacks records of " + r.elements[e].name);
+      return "the output lacks records of " + r.elements[e].name;
     for (std::size_t k = 0; k < ri.size(); ++k) {
       const std::string_view si = input.substr(ri[k].first, ri[k].second - ri[k].first);
       const std::string_view so = std::string_view(o).substr(ro[k].first, ro[k].second - ro[k].first);
       if (e != r.vertex) {
-        if (si != so) return finish("a record of " + r.elements[e].name + " changed");
+        if (si != so) return "a record of " + r.elements[e].name + " changed";
         continue;
       }
       double x[3] = {}, c[3];
@@ -345,15 +302,46 @@ inline Outcome CheckPly(const std::filesystem::path& folder, const orthavion::Ru
           if (std::string bad = detail::CloseTo(detail::BinaryValue(fields[i].second, w.elements[e].props[i].type, big),
                                                 want, tolerance, n);
               !bad.empty())
-            return finish(bad);
+            return bad;
         } else if (n != "nx" && n != "ny" && n != "nz" && fields[i].first != fields[i].second) {
-          return finish("the property " + n + " of a vertex changed");
+          return "the property " + n + " of a vertex changed";
         }
       }
     }
   }
-  if (input.substr(a) != std::string_view(o).substr(b)) return finish("what follows the elements changed");
-  return finish({});
+  if (input.substr(a) != std::string_view(o).substr(b)) return "what follows the elements changed";
+  return {};
+}
+
+}  // namespace detail
+
+/// Carries the PLY file `input`, written into the empty folder `folder`,
+/// with the transformation of `state` (x, y, z as double with `toDouble`)
+/// in blocks of `blockBytes` on two workers, and checks:
+/// - the command succeeds only on a file whose header the format allows,
+///   read here, with a vertex element of scalars x, y, z (float or double)
+///   and every element there; any failure carries one of the system's
+///   texts and leaves no output;
+/// - on success, the header is the input's (x, y, z declared double with
+///   `toDouble`), every element but the vertices and what follows them byte
+///   for byte the input's, every vertex's other properties (fields) kept
+///   and its x, y, z the carried coordinates;
+/// - the input is unchanged. Empties the folder at the end.
+inline Outcome CheckPly(const std::filesystem::path& folder, const orthavion::RunState& state,
+                        std::string_view input, bool toDouble, std::size_t blockBytes) {
+  const orthavion::Transformation& t = state.TransformationInForce();
+  return CheckScanCommand(
+      folder, input, "mesh.ply", "mesh-ziel.ply",
+      [&](const std::string& in, const std::string& out) {
+        orthavion::TransformPly(t, in, out, orthavion::CommandView(), toDouble,
+                                orthavion::PipelineShape{blockBytes, 2});
+      },
+      [&](const ScanRun& run) -> std::string {
+        if (run.failed) return {};
+        const detail::PlyReading r = detail::ReadPlyHead(input);
+        if (!r.problem.empty()) return "a file with this fault was carried: " + r.problem;
+        return detail::CheckCarriedPly(input, r, run.output, t, toDouble);
+      });
 }
 
 }  // namespace fuzzcheck

@@ -6,13 +6,11 @@ that are broken or hostile, refused with the system's texts.
     las_test.py ORTHAVION-BATCH SOURCE-DIR
 """
 
-import json
 import os
 import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import unittest
 from fractions import Fraction
 
@@ -20,6 +18,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lasfile  # noqa: E402
 from lasfile import LasFile, evlr, vlr, write_las  # noqa: E402
+from surveyfolder import SurveyFolder  # noqa: E402
 
 BATCH, SOURCE = sys.argv[1], sys.argv[2]
 del sys.argv[1:3]
@@ -29,38 +28,12 @@ WKT_IN_EPSG = b'AUTHORITY["EPSG","25832"]'
 GEOKEYS_25832 = [1, 1, 0, 3, 1024, 0, 1, 1, 1025, 0, 1, 1, 3072, 0, 1, 25832]
 
 
-class Folder:
-    """A temporary folder with the example point files and a saved result."""
+class Folder(SurveyFolder):
+    """The survey's folder, with the affine matrix also as doubles (`Ad`)."""
 
     def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="orthavion-las-")
-        for name in ("startsystem.txt", "zielsystem.txt"):
-            shutil.copy(os.path.join(SOURCE, "examples", name), self.path)
-        done = self.run("startsystem.txt", "zielsystem.txt", "--json", "r.json")
-        assert done.returncode == 0, done.stderr
-        with open(self.file("r.json")) as f:
-            affine = json.load(f)["affine"]
-        self.A = [[Fraction(v) for v in row[:3]] for row in affine]
-        self.t = [Fraction(row[3]) for row in affine]
-        self.Ad = [[v for v in row[:3]] for row in affine]
-
-    def file(self, name):
-        return os.path.join(self.path, name)
-
-    def write(self, name, data):
-        with open(self.file(name), "wb") as f:
-            f.write(data)
-        return name
-
-    def read(self, name):
-        with open(self.file(name), "rb") as f:
-            return f.read()
-
-    def run(self, *args):
-        return subprocess.run([BATCH, *args], cwd=self.path, capture_output=True, text=True)
-
-    def carried(self, value):
-        return [sum(a * x for a, x in zip(row, value)) + t for row, t in zip(self.A, self.t)]
+        super().__init__(BATCH, SOURCE, "orthavion-las-")
+        self.Ad = [row[:3] for row in self.result["affine"]]
 
 
 FOLDER = None
@@ -72,7 +45,7 @@ def setUpModule():
 
 
 def tearDownModule():
-    shutil.rmtree(FOLDER.path)
+    FOLDER.remove()
 
 
 def changed_header_fields(minor):

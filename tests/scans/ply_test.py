@@ -6,42 +6,33 @@ and files that are broken or hostile, refused with the system's texts.
     ply_test.py ORTHAVION-BATCH SOURCE-DIR
 """
 
-import json
 import math
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import unittest
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from plyfile import PlyFile, ascii_records, binary_records, header  # noqa: E402
+from surveyfolder import SurveyFolder  # noqa: E402
 
 BATCH, SOURCE = sys.argv[1], sys.argv[2]
 del sys.argv[1:3]
 SCANS = os.path.join(SOURCE, "tests", "data", "scans")
 
 
-class Folder:
-    """A temporary folder with the example point files and a saved result."""
+class Folder(SurveyFolder):
+    """The survey's folder, with the shortened translation and the matrix
+    that carries normals."""
 
     def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="orthavion-ply-")
-        for name in ("startsystem.txt", "zielsystem.txt"):
-            shutil.copy(os.path.join(SOURCE, "examples", name), self.path)
-        done = self.run("startsystem.txt", "zielsystem.txt", "--json", "r.json")
-        assert done.returncode == 0, done.stderr
-        with open(self.file("r.json")) as f:
-            r = json.load(f)
-        self.A = [[Fraction(v) for v in row[:3]] for row in r["affine"]]
-        self.t = [Fraction(row[3]) for row in r["affine"]]
+        super().__init__(BATCH, SOURCE, "orthavion-ply-")
         # The shortened transformation: the target centroid's X and Y less
         # their whole multiples of 10000.
-        tc = r["target_centroid_m"]
+        tc = self.result["target_centroid_m"]
         self.shift = [Fraction(10000 * math.trunc(tc[0] / 10000)), Fraction(10000 * math.trunc(tc[1] / 10000)), 0]
         a = [[float(v) for v in row] for row in self.A]
         det = (a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
@@ -51,22 +42,8 @@ class Folder:
                                 - a[(i + 1) % 3][(j + 2) % 3] * a[(i + 2) % 3][(j + 1) % 3]) / det
                                for j in range(3)] for i in range(3)]
 
-    def file(self, name):
-        return os.path.join(self.path, name)
-
-    def write(self, name, data):
-        with open(self.file(name), "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(self.file(name), "rb") as f:
-            return f.read()
-
-    def run(self, *args):
-        return subprocess.run([BATCH, *args], cwd=self.path, capture_output=True, text=True)
-
-    def carried(self, x, shorten):
-        p = [sum(a * Fraction(v) for a, v in zip(row, x)) + t for row, t in zip(self.A, self.t)]
+    def carried(self, x, shorten=False):
+        p = super().carried(x)
         return [v - s for v, s in zip(p, self.shift)] if shorten else p
 
     def normal(self, n):
@@ -87,7 +64,7 @@ def setUpModule():
 
 
 def tearDownModule():
-    shutil.rmtree(FOLDER.path)
+    FOLDER.remove()
 
 
 def f32(x):
