@@ -26,6 +26,17 @@ struct ControlPointResult {
   std::array<std::optional<double>, 3> testValue;  ///< w or τ; none where r ≈ 0
   std::array<std::optional<double>, 3> mdb;        ///< minimal detectable bias [m]
   bool flagged = false;  ///< some |test value| exceeds the critical value
+
+  // A weighted adjustment (a-priori deviations given) adds, for used points:
+  Vec3 sigmaStart{}, sigmaTarget{};  ///< the a-priori σ in force [m] (start 0: error-free)
+  /// The start coordinates' residual x̂ − x [m]. In a weighted adjustment
+  /// `residual` is the target's ŷ − y, and `transformed` the start
+  /// coordinates as read carried by the estimate.
+  Vec3 startResidual{};
+  Vec3 startRedundancy{};                              ///< [1]; 0 where error-free
+  std::array<std::optional<double>, 3> startTestValue;  ///< w; none where r ≈ 0
+  std::array<std::optional<double>, 3> startMdb;        ///< [m]
+  std::optional<double> robustWeight;  ///< the final weight factor of a robust estimate [1]
 };
 
 /// A transformed new point with the σ of its transformed coordinates [m].
@@ -46,6 +57,40 @@ struct GlobalTest {
   double statistic = 0.0;  ///< vᵀv / σ0²
   double quantile = 0.0;   ///< χ²(f) quantile 0.95
   bool accepted = false;   ///< statistic ≤ quantile
+};
+
+/// How a robust estimate weights a point by its largest normalised residual
+/// |w|: Huber min(1, k/|w|), k = 1.5; Danish 1 up to c = 2, then
+/// exp(1 − (|w|/c)²).
+enum class RobustKind { Huber, Danish };
+
+/// The variance component of one group of observations (the coordinates of
+/// one system).
+struct VarianceComponent {
+  double factor = 1.0;      ///< σ̂² by which the group's a-priori variances were scaled [1]
+  double redundancy = 0.0;  ///< the group's share of f, Σr [1]
+};
+
+/// What a weighted adjustment adds to the result: the a-priori standard
+/// deviations of the observations are given, the a-priori variance factor
+/// is 1.
+struct WeightedSummary {
+  bool startObserved = false;  ///< errors in both systems (Gauss-Helmert), else Gauss-Markov
+  std::int32_t iterations = 0;  ///< of the last estimate
+  double tolerance = 0.0;  ///< the largest parameter change still iterated on, as a shift [m]
+  double vtpv = 0.0;       ///< vᵀPv [1]
+  double s0 = 0.0;         ///< √(vᵀPv / f), the a-posteriori σ of unit weight [1]
+  /// The parameters' σ a priori (variance factor 1); `AdjustmentResult`'s
+  /// own σ are a posteriori (times s0).
+  Vec3 sigmaAprioriTranslation{};  ///< [m]
+  Vec3 sigmaAprioriRotationGon{};  ///< [gon]
+  double sigmaAprioriScalePpm = 0.0;  ///< [ppm]
+  /// With variance components: start, then target (start factor 1 and
+  /// redundancy 0 when the start system is error-free).
+  std::optional<std::array<VarianceComponent, 2>> varianceComponents;
+  std::optional<RobustKind> robust;
+  std::int32_t robustIterations = 0;
+  std::vector<std::string> suspected;  ///< points the robust estimate set aside, in table order
 };
 
 /// Everything one adjustment run gives: the estimated transformation, its
@@ -77,7 +122,10 @@ struct AdjustmentResult {
   std::vector<ControlPointResult> controlPoints;  ///< in table order
   std::vector<SnoopingStep> snooping;             ///< in order of exclusion
   std::vector<NewPointResult> newPoints;          ///< in table order
-  std::optional<GlobalTest> globalTest;           ///< with σ0 only
+  std::optional<GlobalTest> globalTest;  ///< with σ0, or a weighted adjustment (vᵀPv / 1)
+  /// A weighted adjustment: then `s` is 1, `sigma0` empty, the test Baarda's
+  /// w with each coordinate's a-priori σ, `vv`/`m0` of the target residuals.
+  std::optional<WeightedSummary> weighted;
 };
 
 }  // namespace orthavion

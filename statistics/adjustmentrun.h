@@ -9,6 +9,7 @@
 #include "points/runstate.h"
 #include "protocol/protocolwriter.h"
 #include "statistics/adjustmentresult.h"
+#include "statistics/deviations.h"
 #include "transformation/model.h"
 
 namespace orthavion {
@@ -20,6 +21,11 @@ struct AdjustmentOptions {
   bool snooping = false;             ///< iterative data snooping
   std::optional<double> sigma0;      ///< a-priori σ of a coordinate [m], > 0
   bool statistics = false;           ///< append the statistics sections
+  /// The a-priori standard deviations; given, the adjustment is weighted
+  /// (and `sigma0` must be empty).
+  DeviationOptions deviations;
+  bool varianceComponents = false;  ///< estimate one variance factor per system
+  std::optional<RobustKind> robust;  ///< a robust estimate instead of least squares
 };
 
 /// An option that does not fit the point files (a point to exclude that is
