@@ -120,7 +120,8 @@ AdjustmentResult AdjustWithout(PointTable& P, std::vector<std::int32_t> excluded
 }  // namespace
 
 AdjustmentResult Adjust(const PointTable& read, const AdjustmentOptions& options,
-                        ProtocolWriter& out, const ParametersDone& done) {
+                        ProtocolWriter& out, const ParametersDone& done,
+                        const PointDeviationTable& perPoint) {
   PointTable P = read;
   std::vector<std::int32_t> excluded = ExcludedEntries(P, options.exclude);
   for (const std::int32_t i : excluded) Exclude(P, i);

@@ -59,8 +59,14 @@ bool ChangesEstimate(const AdjustmentOptions& options);
 /// twice: `OptionError` naming it, before any line. An error of the
 /// estimation names its cause on a second line when a count of the control
 /// points tells it (`WithCountableCause`).
+///
+/// With deviations (`options.deviations.Given()`) the estimate is weighted
+/// (`WeightedAdjustment`), the deviations resolved from the global values
+/// and `perPoint`, the table read from the deviation file or the point
+/// files' columns by the caller.
 AdjustmentResult Adjust(const PointTable& read, const AdjustmentOptions& options,
-                        ProtocolWriter& out, const ParametersDone& done = {});
+                        ProtocolWriter& out, const ParametersDone& done = {},
+                        const PointDeviationTable& perPoint = {});
 
 /// The transformation run with the adjustment's options, the thin outer
 /// layer of `Adjust` on `state`: clears the protocol, reads both point
