@@ -416,7 +416,12 @@ TEST_P(WeightedReferenceTest, AgreesWithTheReference) {
     ASSERT_EQ(r.newPoints.size(), 1u);
     EXPECT_EQ(r.newPoints[0].id, "N1");
     const Eigen::Vector3d xn(r.newPoints[0].start[0], r.newPoints[0].start[1], r.newPoints[0].start[2]);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(r.newPoints[0].transformed[j], ref.Apply(xn)[j], 2e-8);
+    // Its σ: the parameters' a-priori covariance and its own start σ.
+    const Eigen::Vector3d sigmaNew = ref.CarriedSigma(xn, E(s.d.start[s.P.Find("N1")]));
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_NEAR(r.newPoints[0].transformed[j], ref.Apply(xn)[j], 2e-8);
+      EXPECT_NEAR(r.newPoints[0].sigma[j], sigmaNew[j], 1e-6 * sigmaNew[j]);
+    }
   }
 }
 
@@ -498,25 +503,35 @@ TEST_P(WeightedEqualsUnweightedTest, EqualTargetDeviationsAndAnErrorFreeStart) {
   ASSERT_TRUE(r.weighted.has_value());
   EXPECT_FALSE(r.weighted->startObserved);
   ASSERT_EQ(r.degreesOfFreedom, plain.degreesOfFreedom);
-  EXPECT_NEAR(r.weighted->s0, plain.m0 / c.sigma, 1e-12 * plain.m0 / c.sigma);
-  EXPECT_NEAR(r.weighted->vtpv, plain.vv / (c.sigma * c.sigma), 1e-12 * plain.vv / (c.sigma * c.sigma));
-  EXPECT_NEAR(r.vv, plain.vv, 1e-12 * plain.vv);
-  EXPECT_NEAR(r.m0, plain.m0, 1e-12 * plain.m0);
+  // vᵀv as both compute it from national-grid coordinates: each residual
+  // to some ulp of the coordinates (δ), independently, so |Δvᵀv| is some
+  // 2·√(vᵀv)·δ (the worst case 2·Σ|v|·δ is √(3n) times that).
+  double delta = 0.0;
+  for (const WeightedObservation& o : s.obs) delta = std::max(delta, 2 * Ulp(o.y));
+  const double relVV = 2 * delta / std::sqrt(plain.vv) + 1e-14;  // relative, of vᵀv
+  const double relS = relVV / 2 + 1e-14;                        // of s0 and the σ a posteriori
+  EXPECT_NEAR(r.weighted->s0, plain.m0 / c.sigma, relS * plain.m0 / c.sigma);
+  EXPECT_NEAR(r.weighted->vtpv, plain.vv / (c.sigma * c.sigma), relVV * plain.vv / (c.sigma * c.sigma));
+  EXPECT_NEAR(r.vv, plain.vv, relVV * plain.vv);
+  EXPECT_NEAR(r.m0, plain.m0, relS * plain.m0);
   EXPECT_EQ(r.criticalValue, withSigma0.criticalValue);
   ASSERT_TRUE(r.globalTest && withSigma0.globalTest);
-  EXPECT_NEAR(r.globalTest->statistic, withSigma0.globalTest->statistic, 1e-12 * withSigma0.globalTest->statistic);
+  EXPECT_NEAR(r.globalTest->statistic, withSigma0.globalTest->statistic, relVV * withSigma0.globalTest->statistic);
   EXPECT_EQ(r.globalTest->quantile, withSigma0.globalTest->quantile);
   EXPECT_EQ(r.globalTest->accepted, withSigma0.globalTest->accepted);
+  // The σ a priori are those of ComputeAdjustment with σ0 = σ; a posteriori
+  // those with m0.
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(r.weighted->sigmaAprioriTranslation[k] * c.sigma, withSigma0.sigmaTranslation[k],
+    EXPECT_NEAR(r.weighted->sigmaAprioriTranslation[k], withSigma0.sigmaTranslation[k],
                 1e-9 * withSigma0.sigmaTranslation[k]);
-    EXPECT_NEAR(r.sigmaTranslation[k], plain.sigmaTranslation[k], 1e-9 * plain.sigmaTranslation[k]);
-    EXPECT_NEAR(r.weighted->sigmaAprioriRotationGon[k] * c.sigma, withSigma0.sigmaRotationGon[k],
+    EXPECT_NEAR(r.sigmaTranslation[k], plain.sigmaTranslation[k], (1e-9 + relS) * plain.sigmaTranslation[k]);
+    EXPECT_NEAR(r.weighted->sigmaAprioriRotationGon[k], withSigma0.sigmaRotationGon[k],
                 1e-9 * withSigma0.sigmaRotationGon[k]);
-    EXPECT_NEAR(r.sigmaRotationGon[k], plain.sigmaRotationGon[k], 1e-9 * plain.sigmaRotationGon[k]);
+    EXPECT_NEAR(r.sigmaRotationGon[k], plain.sigmaRotationGon[k], (1e-9 + relS) * plain.sigmaRotationGon[k]);
     EXPECT_EQ(r.rotationGon[k], plain.rotationGon[k]);
   }
-  EXPECT_NEAR(r.sigmaScalePpm, plain.sigmaScalePpm, 1e-9 * plain.sigmaScalePpm);
+  EXPECT_NEAR(r.weighted->sigmaAprioriScalePpm, withSigma0.sigmaScalePpm, 1e-9 * withSigma0.sigmaScalePpm);
+  EXPECT_NEAR(r.sigmaScalePpm, plain.sigmaScalePpm, (1e-9 + relS) * plain.sigmaScalePpm);
   EXPECT_EQ(r.parameterOrder, plain.parameterOrder);
   ASSERT_EQ(r.correlation.size(), plain.correlation.size());
   for (std::size_t i = 0; i < r.correlation.size(); ++i)
@@ -649,8 +664,8 @@ TEST(WeightedLimitTest, StartDeviationsGoingToZeroGiveTheGaussMarkovResult) {
         const Vec3 b = gm.transformation.Apply(s.P[i].XS, s.P[i].YS, s.P[i].ZS);
         for (int k = 0; k < 3; ++k) shift = std::max(shift, std::abs(a[k] - b[k]));
       }
-      EXPECT_LE(shift, std::max(100 * q * sigmaY, 1e-11));
-      EXPECT_NEAR(gh.weighted->s0, gm.weighted->s0, std::max(100 * q, 1e-11) * gm.weighted->s0);
+      EXPECT_LE(shift, std::max(10 * q * sigmaY, 1e-11));
+      EXPECT_NEAR(gh.weighted->s0, gm.weighted->s0, std::max(10 * q, 1e-10) * gm.weighted->s0);
       double rStart = 0.0, dr = 0.0, dw = 0.0;
       for (std::size_t i = 0; i < gh.controlPoints.size(); ++i)
         for (int k = 0; k < 3; ++k) {
@@ -661,9 +676,9 @@ TEST(WeightedLimitTest, StartDeviationsGoingToZeroGiveTheGaussMarkovResult) {
           else
             ADD_FAILURE() << "a test value missing";
         }
-      EXPECT_LE(rStart, 100 * q * gh.degreesOfFreedom + 1e-12);
-      EXPECT_LE(dr, std::max(100 * q, 1e-9));
-      EXPECT_LE(dw, std::max(100 * q, 1e-7));
+      EXPECT_LE(rStart, 10 * q * gh.degreesOfFreedom + 1e-12);
+      EXPECT_LE(dr, std::max(10 * q, 1e-9));
+      EXPECT_LE(dw, std::max(10 * q, 1e-7));
       EXPECT_NEAR(SumR(gh), gh.degreesOfFreedom, 1e-9);
     }
   }
@@ -727,7 +742,10 @@ struct RobustData {
 const Truth kRobustTruth{{4512345.678, 5623456.789, 312.3}, {0.2 * kDeg, -0.3 * kDeg, 40 * kDeg}, 1.00001};
 
 RobustData RobustSurvey() {
-  std::mt19937_64 g(62);  // chosen: no clean |w| above 1.9 (checked below by the reference)
+  // The seed is chosen (among the first 400, four qualify): no clean |w|
+  // above 1.7, checked below by the reference, so that every clean point's
+  // robust weight may stay near 1 (Huber 1.5/|w|, Danish 1 up to 2).
+  std::mt19937_64 g(193);
   const Truth& truth = kRobustTruth;
   auto sites = LocalSite(20, 1000.0, {1500.0, 2500.0, 100.0}, g);
   sites[7] = sites[6] + Eigen::Vector3d(12.0, -9.0, 0.5);  // P8 beside P7
@@ -752,7 +770,7 @@ TEST(WeightedRobustTest, FindsTwoNeighbouringGrossErrors) {
     // unremarkable, so their robust weights may stay near 1.
     const WeightedSolution ref =
         WeightedReferenceModel(Model::Similarity7).Solve(data.clean.obs, Rough(kRobustTruth));
-    for (const Eigen::Vector3d& w : ref.wTarget) ASSERT_LT(w.cwiseAbs().maxCoeff(), 1.9);
+    for (const Eigen::Vector3d& w : ref.wTarget) ASSERT_LT(w.cwiseAbs().maxCoeff(), 1.7);
   }
   const AdjustmentResult clean =
       WeightedAdjustment(data.clean.P, ClosedForm(data.clean.P, Model::Similarity7), data.clean.d, {});
@@ -778,6 +796,11 @@ TEST(WeightedRobustTest, FindsTwoNeighbouringGrossErrors) {
 
     for (const ControlPointResult& p : r.controlPoints) {
       ASSERT_TRUE(p.robustWeight.has_value()) << p.id;
+      // Redundancy numbers of the reweighted adjustment, each within [0, 1].
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(p.redundancy[k], 0.0) << p.id << ' ' << k;
+        EXPECT_LE(p.redundancy[k], 1.0 + 1e-12) << p.id << ' ' << k << ", robust weight " << *p.robustWeight;
+      }
       if (p.id == "P7" || p.id == "P8")
         EXPECT_LT(*p.robustWeight, 0.3) << p.id;
       else

@@ -55,14 +55,54 @@ struct WeightedSolution {
   Eigen::MatrixXd Qparams;
 
   /// The estimate applied to a start point.
-  Eigen::Vector3d Apply(const Eigen::Vector3d& x) const {
-    Eigen::Vector3d y = R * x;
-    y.x() *= m;
-    y.y() *= m;
-    if (!horizontal) y.z() *= m;
-    return t + y;
+  Eigen::Vector3d Apply(const Eigen::Vector3d& x) const { return Carried(params, x); }
+
+  /// The σ of a start point `x` (its own σ `sx`) carried by the estimate, a
+  /// priori: diag(J·Qparams·Jᵀ + B·diag(sx²)·Bᵀ), J = ∂F/∂parameters by
+  /// central differences, B = ∂F/∂x.
+  Eigen::Vector3d CarriedSigma(const Eigen::Vector3d& x, const Eigen::Vector3d& sx) const {
+    // The translation, which enters as it is, is left out of the
+    // differences, so that national-grid sizes do not cancel digits.
+    const int u = static_cast<int>(params.size());
+    Eigen::VectorXd p0 = params;
+    p0.head<3>().setZero();
+    Eigen::MatrixXd J = Eigen::MatrixXd::Zero(3, u);
+    J.leftCols<3>().setIdentity();
+    for (int j = 3; j < u; ++j) {
+      constexpr double h = 1e-7;
+      Eigen::VectorXd a = p0, b = p0;
+      a[j] += h;
+      b[j] -= h;
+      J.col(j) = (Carried(a, x) - Carried(b, x)) / (2 * h);
+    }
+    Eigen::Matrix3d B;
+    for (int c = 0; c < 3; ++c) {
+      Eigen::Vector3d a = x, b = x;
+      a[c] += 1.0;
+      b[c] -= 1.0;
+      B.col(c) = (Carried(p0, a) - Carried(p0, b)) / 2.0;
+    }
+    const Eigen::Matrix3d C = J * Qparams * J.transpose() + B * sx.cwiseAbs2().asDiagonal() * B.transpose();
+    return C.diagonal().cwiseSqrt();
   }
-  bool horizontal = false;
+
+  /// The parameters in the engine's order (t at the origin, angles [rad],
+  /// scale unless rigid6) and the model's form.
+  Eigen::VectorXd params;
+  bool horizontal = false, rigid = false;
+
+private:
+  Eigen::Vector3d Carried(const Eigen::VectorXd& p, const Eigen::Vector3d& x) const {
+    if (horizontal) {
+      const double c = std::cos(p[3]), s = std::sin(p[3]);
+      return p.head<3>() + Eigen::Vector3d(p[4] * (c * x.x() - s * x.y()), p[4] * (s * x.x() + c * x.y()), x.z());
+    }
+    const Eigen::Matrix3d Rp = (Eigen::AngleAxisd(p[3], Eigen::Vector3d::UnitX()) *
+                                Eigen::AngleAxisd(p[4], Eigen::Vector3d::UnitY()) *
+                                Eigen::AngleAxisd(p[5], Eigen::Vector3d::UnitZ()))
+                                   .toRotationMatrix();
+    return p.head<3>() + (rigid ? 1.0 : p[6]) * (Rp * x);
+  }
 };
 
 class WeightedReferenceModel {
@@ -180,6 +220,8 @@ public:
     // The parameters in the engine's form, and their cofactors carried
     // there by the numerical Jacobian of that form.
     const Eigen::VectorXd g = EngineForm(s, Eigen::VectorXd::Zero(u()));
+    sol.params = g;
+    sol.rigid = model_ == orthavion::Model::Rigid6;
     sol.t = g.head<3>();
     sol.R = Rotation(s);
     sol.m = Scale(s);
