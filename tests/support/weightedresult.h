@@ -37,7 +37,7 @@ inline orthavion::AdjustmentResult WeightedResult(orthavion::AdjustmentResult pl
   w.iterations = both ? 4 : 2;
   w.tolerance = 1.25e-10;
   w.vtpv = 17.375;
-  w.s0 = 1.0625;
+  w.s0 = 1.0871;
   w.sigmaAprioriTranslation = {0.0021, 0.0022, 0.0031};
   w.sigmaAprioriRotationGon = {0.00011, 0.00012, 0.00013};
   w.sigmaAprioriScalePpm = 1.75;
