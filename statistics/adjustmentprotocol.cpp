@@ -2,29 +2,13 @@
 
 #include <cmath>
 
+#include "statistics/protocolcolumns.h"
 #include "statistics/statisticstexts.h"
+#include "statistics/weightedprotocol.h"
+#include "statistics/weightedtexts.h"
 #include "text/codepage.h"
 
 namespace orthavion {
-
-namespace {
-
-// `text` right-aligned in `width` characters.
-std::string RightAligned(std::string_view text, std::size_t width) {
-  const std::size_t n = Utf8Length(text);
-  return std::string(n < width ? width - n : 0, ' ') + std::string(text);
-}
-
-// A test value or MDB in `width` characters, "-" where there is none.
-void AppendOptional(const ProtocolWriter& out, std::string& line,
-                    const std::optional<double>& value, const char* format, std::size_t width) {
-  if (value)
-    out.Append(line, format, {*value});
-  else
-    line += RightAligned(texts::kNoTestValue, width);
-}
-
-}  // namespace
 
 void AddCheckPoints(ProtocolWriter& out, const AdjustmentResult& result) {
   bool any = false;
@@ -56,9 +40,10 @@ void AddSnooping(ProtocolWriter& out, const AdjustmentResult& result) {
     out.Add(texts::kSnoopingStepFormat, {++step, s.id, s.testValue});
 }
 
-void AddStatistics(ProtocolWriter& out, const AdjustmentResult& r) {
-  out.Add("");
-  out.Add(texts::kParameterAccuracyCaption);
+namespace {
+
+// The unit weight and the parameters with their σ.
+void AddParameters(ProtocolWriter& out, const AdjustmentResult& r) {
   out.Add(texts::kUnitWeightFormat,
                       {r.sigma0 ? texts::kSigmaAprioriCaption : texts::kSigmaAposterioriCaption,
                        r.s, r.vv, r.degreesOfFreedom, r.m0});
@@ -74,6 +59,17 @@ void AddStatistics(ProtocolWriter& out, const AdjustmentResult& r) {
   }
   if (r.parameterOrder.back() == "m")
     out.Add(texts::kScaleSigmaFormat, {(r.transformation.scale - 1) * 1000000, r.sigmaScalePpm});
+}
+
+}  // namespace
+
+void AddStatistics(ProtocolWriter& out, const AdjustmentResult& r) {
+  out.Add("");
+  out.Add(texts::kParameterAccuracyCaption);
+  if (r.weighted)
+    AddWeightedParameters(out, r);
+  else
+    AddParameters(out, r);
 
   out.Add("");
   out.Add(texts::kCorrelationCaption);
@@ -90,8 +86,10 @@ void AddStatistics(ProtocolWriter& out, const AdjustmentResult& r) {
   out.Add("");
   out.Add(texts::kControlPointTestCaption);
   out.Add(texts::kTestLineFormat,
-                      {r.testKind == TestKind::W ? texts::kWTestLine : texts::kTauTestLine,
-                       r.alpha, r.criticalValue});
+          {r.weighted                     ? texts::kWeightedTestLine
+           : r.testKind == TestKind::W ? texts::kWTestLine
+                                          : texts::kTauTestLine,
+           r.alpha, r.criticalValue});
   out.Add(texts::kControlPointTestTitles);
   for (const ControlPointResult& p : r.controlPoints) {
     if (!p.used) continue;
@@ -114,7 +112,7 @@ void AddStatistics(ProtocolWriter& out, const AdjustmentResult& r) {
   for (const NewPointResult& n : r.newPoints)
     out.Add("%-14s %10.4f %10.4f %10.4f", {n.id, n.sigma[0], n.sigma[1], n.sigma[2]});
 
-  if (r.globalTest) {
+  if (r.globalTest && !r.weighted) {
     const GlobalTest& g = *r.globalTest;
     out.Add("");
     out.Add(texts::kGlobalTestFormat,

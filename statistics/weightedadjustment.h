@@ -20,7 +20,8 @@ struct WeightedOptions {
 /// observed too: a Gauss-Helmert adjustment with the conditions
 /// F(p, x̂) − ŷ = 0. Both iterate from the closed form until no parameter
 /// moves a point at the control points' extent ρ (largest distance from the
-/// start centroid) by more than 10⁻¹³·max(ρ, 1000 m); when the first
+/// start centroid) by more than 10⁻¹³·max(ρ, 1000 m) + 10⁻¹⁵·|c|, c the
+/// largest coordinate read (a few units in its last place); when the first
 /// correction is below that the closed form is the estimate, unchanged.
 /// More than 50 iterations: `Error` "Die Ausgleichung konvergiert nicht".
 /// Per point only 3 × 3 blocks: time and memory are linear in the number of
@@ -38,7 +39,8 @@ struct WeightedOptions {
 /// rounds); the deviations in the result are the rescaled ones.
 /// `options.robust`: iteratively reweighted from the least-squares
 /// estimate, each point's weight factor from its largest |w| (the residual
-/// over its a-priori σ and √r) until no factor changes by more than 10⁻⁶
+/// over its a-priori σ and √r, see `RobustKind`; at least 10⁻¹⁰) until no
+/// factor changes by more than 10⁻⁶
 /// (at most 100 rounds); points whose largest |w| stays above the w-test's
 /// critical value are the suspected gross errors.
 /// A function of its arguments: safe on any thread.
