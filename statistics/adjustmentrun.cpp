@@ -171,7 +171,7 @@ AdjustmentResult AdjustWithout(PointTable& P, std::vector<std::int32_t> excluded
   AddCheckPoints(out, result);
   if (options.snooping) AddSnooping(out, result);
   if (options.statistics) AddStatistics(out, result);
-  if (weighted) AddWeighted(out, result);
+  if (weighted) AddWeighted(out, result, options.statistics);
   return result;
 }
 
