@@ -13,4 +13,18 @@ char DecimalSeparator();
 /// Sets the calling thread's decimal separator ('.' or ',').
 void SetDecimalSeparator(char separator);
 
+/// Keeps the calling thread's decimal separator: saved on construction and
+/// set again on destruction, whatever a reader in between set it to from
+/// the numbers it converted.
+class DecimalSeparatorKept {
+public:
+  DecimalSeparatorKept() : saved_(DecimalSeparator()) {}
+  ~DecimalSeparatorKept() { SetDecimalSeparator(saved_); }
+  DecimalSeparatorKept(const DecimalSeparatorKept&) = delete;
+  DecimalSeparatorKept& operator=(const DecimalSeparatorKept&) = delete;
+
+private:
+  char saved_;
+};
+
 }  // namespace orthavion

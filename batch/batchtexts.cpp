@@ -8,8 +8,23 @@ std::string UnknownModelText(std::string_view name) {
   return Joined({"Unbekanntes Modell: ", name, " (similarity7, rigid6 oder horizontal5)"});
 }
 
-std::string BadSigma0Text(std::string_view value) {
-  return Joined({"Ungültiger Wert für --sigma0: ", value, " (eine positive Zahl in Metern)"});
+std::string BadSigmaText(std::string_view option, std::string_view value) {
+  return Joined({"Ungültiger Wert für ", option, ": ", value, " (eine positive Zahl in Metern)"});
+}
+
+std::string BadSigma0Text(std::string_view value) { return BadSigmaText("--sigma0", value); }
+
+std::string UnknownRobustText(std::string_view name) {
+  return Joined({"Unbekanntes robustes Verfahren: ", name, " (huber oder danish)"});
+}
+
+std::string ExclusiveOptionsText(std::string_view option, std::string_view other) {
+  return Joined({option, " und ", other, " schließen einander aus"});
+}
+
+std::string NeedsDeviationsText(std::string_view option) {
+  return Joined({option, " braucht Standardabweichungen a priori (--sigma-start, --sigma-target, "
+                         "--sigmas oder --sigma-columns)"});
 }
 
 std::string BadCrsText(std::string_view option, std::string_view value) {

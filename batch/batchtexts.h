@@ -12,8 +12,17 @@ namespace orthavion::texts {
 // A wrong command line (exit code 2).
 /// "Unbekanntes Modell: <name> (similarity7, rigid6 oder horizontal5)"
 std::string UnknownModelText(std::string_view name);
-/// "Ungültiger Wert für --sigma0: <value> (eine positive Zahl in Metern)"
+/// "Ungültiger Wert für <option>: <value> (eine positive Zahl in Metern)"
+std::string BadSigmaText(std::string_view option, std::string_view value);
+/// `BadSigmaText` of --sigma0.
 std::string BadSigma0Text(std::string_view value);
+/// "Unbekanntes robustes Verfahren: <name> (huber oder danish)"
+std::string UnknownRobustText(std::string_view name);
+/// "<option> und <other> schließen einander aus"
+std::string ExclusiveOptionsText(std::string_view option, std::string_view other);
+/// "<option> braucht Standardabweichungen a priori (--sigma-start,
+/// --sigma-target, --sigmas oder --sigma-columns)"
+std::string NeedsDeviationsText(std::string_view option);
 /// "Ungültiger Wert für <option>: <value> (EPSG:NNNN)"
 std::string BadCrsText(std::string_view option, std::string_view value);
 /// "Fehlender Wert für <option>"

@@ -1,6 +1,7 @@
 #include "batch/optiontable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "batch/batchtexts.h"
 #include "statistics/sigma0.h"
@@ -91,6 +92,40 @@ Refusal TakeSigma0(Arguments& a, std::string_view, Values values) {
   return {};
 }
 
+/// A global a-priori deviation of one system's coordinates, read as
+/// --sigma0 is; the last one given counts.
+template <std::optional<double> DeviationOptions::*sigma>
+Refusal TakeDeviation(Arguments& a, std::string_view name, Values values) {
+  a.options.deviations.*sigma = ParseSigma0(values[0], DecimalMark::Point);
+  if (!(a.options.deviations.*sigma)) return UsageError{texts::BadSigmaText(name, values[0])};
+  a.adjusted = true;
+  return {};
+}
+
+/// The file of the per-point deviations; the last one given counts.
+Refusal TakeDeviationFile(Arguments& a, std::string_view, Values values) {
+  a.options.deviations.file = std::string(values[0]);
+  a.adjusted = true;
+  return {};
+}
+
+Refusal TakeDeviationColumns(Arguments& a, std::string_view, Values) {
+  a.options.deviations.columns = a.adjusted = true;
+  return {};
+}
+
+/// huber or danish; the last one given counts.
+Refusal TakeRobust(Arguments& a, std::string_view, Values values) {
+  static constexpr std::pair<std::string_view, RobustKind> kKinds[] = {
+      {"huber", RobustKind::Huber}, {"danish", RobustKind::Danish}};
+  const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                 [&values](const auto& k) { return k.first == values[0]; });
+  if (kind == std::end(kKinds)) return UsageError{texts::UnknownRobustText(values[0])};
+  a.options.robust = kind->second;
+  a.adjusted = true;
+  return {};
+}
+
 constexpr Option kOptions[] = {
     {.name = "--obj",
      .values = "OBJ-DATEI ZIELDATEI",
@@ -151,6 +186,33 @@ constexpr Option kOptions[] = {
      .help = "Standardabweichung a priori einer Koordinate (w-Test, Globaltest);\n"
              "ohne sie gilt m0 (Tau-Test)",
      .take = TakeSigma0},
+    {.name = "--sigma-start",
+     .values = "METER",
+     .help = "Standardabweichung a priori der Koordinaten des Startsystems\n"
+             "(für Punkte ohne eigene); ohne jede Angabe ist es fehlerfrei",
+     .take = TakeDeviation<&DeviationOptions::start>},
+    {.name = "--sigma-target",
+     .values = "METER",
+     .help = "Standardabweichung a priori der Koordinaten des Zielsystems\n"
+             "(für Punkte ohne eigene); jede Standardabweichung a priori macht\n"
+             "die Ausgleichung gewichtet",
+     .take = TakeDeviation<&DeviationOptions::target>},
+    {.name = "--sigmas",
+     .values = "DATEI",
+     .help = "Standardabweichungen a priori je Punkt: Zeilen PNR sX sY sZ sX' sY' sZ'\n"
+             "(Startsystem, dann Zielsystem, in Metern)",
+     .take = TakeDeviationFile},
+    {.name = "--sigma-columns",
+     .help = "Standardabweichungen a priori je Punkt aus den Spalten 6 bis 8\n"
+             "der Punktdateien (PNR NIV X Y Z sX sY sZ)",
+     .take = TakeDeviationColumns},
+    {.name = "--variance-components",
+     .help = "je System eine Varianzkomponente schätzen (mit Standardabweichungen)",
+     .take = TakeAdjustmentFlag<&AdjustmentOptions::varianceComponents>},
+    {.name = "--robust",
+     .values = "VERFAHREN",
+     .help = "robuste Schätzung: huber oder danish (Gewichte aus den Testgrößen)",
+     .take = TakeRobust},
     {.name = "--statistics",
      .help = "Genauigkeit, Korrelation, Redundanzanteile, Testgrößen und MDB\n"
              "im Protokoll",
@@ -185,8 +247,10 @@ std::span<const Form> FormTable() {
   static const Form forms[] = {
       {.files = {"STARTSYSTEM", "ZIELSYSTEM"},
        .filesHelp = "Punktdateien (Textdatei PNR NIV X Y Z)",
-       .optional = {"--obj", "--model", "--exclude", "--snooping", "--sigma0", "--statistics",
-                    "--json", "--report", "--export-proj", "--points", "--xyz", "--las", "--ply"}},
+       .optional = {"--obj", "--model", "--exclude", "--snooping", "--sigma0", "--sigma-start",
+                    "--sigma-target", "--sigmas", "--sigma-columns", "--variance-components",
+                    "--robust", "--statistics", "--json", "--report", "--export-proj", "--points",
+                    "--xyz", "--las", "--ply"}},
       // A saved result carries exactly one file, and has no run to adjust.
       {.required = {"--apply"}, .oneOf = {"--obj", "--points", "--xyz", "--las", "--ply"}},
   };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "batch/batchtexts.h"
+#include "batch/conflicts.h"
 
 namespace orthavion::batch {
 
@@ -63,6 +64,7 @@ std::variant<Arguments, UsageError> Parse(std::span<const std::string_view> word
   if (std::any_of(given.begin(), given.end(), [](const Option* o) { return o->answers; })) return a;
   for (const Form& form : FormTable()) {
     if (!Fits(form, given, files.size())) continue;
+    if (Refusal refused = RefuseConflicts(a)) return *std::move(refused);
     if (files.size() == 2) {  // the point files of a run
       a.start = files[0];
       a.target = files[1];

@@ -21,7 +21,8 @@ namespace orthavion::batch {
 /// --version) makes the command line valid as it is; otherwise it must fit
 /// one of the forms: its required options, only its own options (and those
 /// within an option given), exactly one of its alternatives, and its number
-/// of file words, which become `start` and `target`.
+/// of file words, which become `start` and `target`; and its options must
+/// go together (`RefuseConflicts`).
 std::variant<Arguments, UsageError> Parse(std::span<const std::string_view> words);
 
 }  // namespace orthavion::batch

@@ -82,8 +82,11 @@ enum class OptionKind {
   Model,       ///< similarity7, rigid6 or horizontal5; the last counts
   Exclude,     ///< PNR[,PNR...], adding up, no name empty
   Sigma0,      ///< a positive number in metres; the last counts
+  Deviation,   ///< --sigma-start, --sigma-target: as --sigma0
+  Sigmas,      ///< the file of the points' deviations; the last counts
+  Robust,      ///< huber or danish; the last counts
   Output,      ///< a file of the run; the last counts
-  AdjustFlag,  ///< --snooping, --statistics
+  AdjustFlag,  ///< --snooping, --statistics, --sigma-columns, --variance-components
   Shorten,     ///< belongs to --obj or --ply
   TargetCrs,   ///< EPSG:NNNN, belongs to --las; the last counts
   Double,      ///< belongs to --ply
@@ -103,6 +106,9 @@ inline constexpr OptionRule kOptionRules[] = {
     {"--target-crs", 1, OptionKind::TargetCrs}, {"--double", 0, OptionKind::Double},
     {"--model", 1, OptionKind::Model},      {"--exclude", 1, OptionKind::Exclude},
     {"--sigma0", 1, OptionKind::Sigma0},    {"--snooping", 0, OptionKind::AdjustFlag},
+    {"--sigma-start", 1, OptionKind::Deviation}, {"--sigma-target", 1, OptionKind::Deviation},
+    {"--sigmas", 1, OptionKind::Sigmas},    {"--sigma-columns", 0, OptionKind::AdjustFlag},
+    {"--variance-components", 0, OptionKind::AdjustFlag}, {"--robust", 1, OptionKind::Robust},
     {"--statistics", 0, OptionKind::AdjustFlag}, {"--json", 1, OptionKind::Output},
     {"--report", 1, OptionKind::Output},    {"--export-proj", 1, OptionKind::Output},
     {"--shorten", 0, OptionKind::Shorten},  {"--help", 0, OptionKind::Answer},
@@ -160,6 +166,10 @@ struct Reading {
   std::vector<std::string> exclude;
   bool snooping = false, statistics = false;
   std::optional<double> sigma0;
+  std::optional<double> sigmaStart, sigmaTarget;
+  std::optional<std::string> sigmas;
+  bool sigmaColumns = false, varianceComponents = false;
+  std::optional<std::string> robust;
   std::optional<std::string> json, report, proj;
 };
 
@@ -177,7 +187,10 @@ inline Reading Refused(std::string message) {
 /// words; no --apply) or a saved result applied (no file word; --apply and
 /// exactly one of --obj, --points, --xyz, --las, --ply; nothing of the run's
 /// adjustment or outputs); --shorten only with --obj or --ply, --target-crs
-/// only with --las, --double only with --ply.
+/// only with --las, --double only with --ply. A run then refuses --sigma0
+/// with --sigma-start, --sigma-target, --sigmas or --sigma-columns (the
+/// first of them in that order named), --sigmas with --sigma-columns, and
+/// --variance-components without any of the four.
 inline Reading ReadByTheRules(const std::vector<std::string>& words) {
   Reading r;
   std::vector<std::string> files;
@@ -234,12 +247,34 @@ inline Reading ReadByTheRules(const std::vector<std::string>& words) {
           return Refused("Ungültiger Wert für --sigma0: " + first + " (eine positive Zahl in Metern)");
         r.adjusted = true;
         break;
+      case OptionKind::Deviation: {
+        auto& sigma = rule->name == "--sigma-start" ? r.sigmaStart : r.sigmaTarget;
+        sigma = ReferenceSigma0(first);
+        if (!sigma)
+          return Refused("Ungültiger Wert für " + word + ": " + first +
+                         " (eine positive Zahl in Metern)");
+        r.adjusted = true;
+        break;
+      }
+      case OptionKind::Sigmas:
+        r.sigmas = first;
+        r.adjusted = true;
+        break;
+      case OptionKind::Robust:
+        if (first != "huber" && first != "danish")
+          return Refused("Unbekanntes robustes Verfahren: " + first + " (huber oder danish)");
+        r.robust = first;
+        r.adjusted = true;
+        break;
       case OptionKind::Output:
         (rule->name == "--json" ? r.json : rule->name == "--report" ? r.report : r.proj) = first;
         r.adjusted = true;
         break;
       case OptionKind::AdjustFlag:
-        (rule->name == "--snooping" ? r.snooping : r.statistics) = true;
+        (rule->name == "--snooping"        ? r.snooping
+         : rule->name == "--statistics"    ? r.statistics
+         : rule->name == "--sigma-columns" ? r.sigmaColumns
+                                           : r.varianceComponents) = true;
         r.adjusted = true;
         break;
       case OptionKind::Shorten:
@@ -270,12 +305,26 @@ inline Reading ReadByTheRules(const std::vector<std::string>& words) {
     if (files.size() != 2) return Refused("");
     r.start = files[0];
     r.target = files[1];
+    const bool deviations = r.sigmaStart || r.sigmaTarget || r.sigmas || r.sigmaColumns;
+    if (r.sigma0 && deviations)
+      return Refused(std::string("--sigma0 und ") +
+                     (r.sigmaStart    ? "--sigma-start"
+                      : r.sigmaTarget ? "--sigma-target"
+                      : r.sigmas      ? "--sigmas"
+                                      : "--sigma-columns") +
+                     " schließen einander aus");
+    if (r.sigmas && r.sigmaColumns) return Refused("--sigmas und --sigma-columns schließen einander aus");
+    if (r.varianceComponents && !deviations)
+      return Refused("--variance-components braucht Standardabweichungen a priori (--sigma-start, "
+                     "--sigma-target, --sigmas oder --sigma-columns)");
     return r;
   }
   const int carried = (r.obj ? 1 : 0) + (r.points ? 1 : 0) + (r.xyz ? 1 : 0) + (r.las ? 1 : 0) +
                       (r.ply ? 1 : 0);
-  for (const std::string_view runOnly : {"--model", "--exclude", "--sigma0", "--snooping",
-                                         "--statistics", "--json", "--report", "--export-proj"})
+  for (const std::string_view runOnly :
+       {"--model", "--exclude", "--sigma0", "--sigma-start", "--sigma-target", "--sigmas",
+        "--sigma-columns", "--variance-components", "--robust", "--snooping", "--statistics",
+        "--json", "--report", "--export-proj"})
     if (given.count(runOnly)) return Refused("");
   if (!files.empty() || carried != 1) return Refused("");
   return r;
@@ -311,11 +360,17 @@ inline std::string Described(const Reading& r) {
   if (r.targetEpsg) d += " target-crs " + std::to_string(*r.targetEpsg);
   for (const auto& [flag, name] : {std::pair{r.shorten, "shorten"}, {r.plyDouble, "double"}, {r.help, "help"},
                                    {r.version, "version"}, {r.adjusted, "adjusted"},
-                                   {r.snooping, "snooping"}, {r.statistics, "statistics"}})
+                                   {r.snooping, "snooping"}, {r.statistics, "statistics"},
+                                   {r.sigmaColumns, "sigma-columns"},
+                                   {r.varianceComponents, "variance-components"}})
     if (flag) d.append(" ").append(name);
   d += " model " + r.model;
   for (const std::string& id : r.exclude) d += " exclude " + Shown(id);
   if (r.sigma0) d += " sigma0 " + Shown(*r.sigma0);
+  if (r.sigmaStart) d += " sigma-start " + Shown(*r.sigmaStart);
+  if (r.sigmaTarget) d += " sigma-target " + Shown(*r.sigmaTarget);
+  add("sigmas", r.sigmas);
+  add("robust", r.robust);
   add("json", r.json);
   add("report", r.report);
   add("proj", r.proj);
@@ -352,6 +407,13 @@ inline Reading AsReading(const std::variant<orthavion::batch::Arguments,
   r.snooping = a.options.snooping;
   r.statistics = a.options.statistics;
   r.sigma0 = a.options.sigma0;
+  const orthavion::DeviationOptions& d = a.options.deviations;
+  r.sigmaStart = d.start;
+  r.sigmaTarget = d.target;
+  r.sigmas = d.file;
+  r.sigmaColumns = d.columns;
+  r.varianceComponents = a.options.varianceComponents;
+  if (a.options.robust) r.robust = *a.options.robust == orthavion::RobustKind::Huber ? "huber" : "danish";
   r.json = a.outputs.json;
   r.report = a.outputs.report;
   r.proj = a.outputs.proj;
@@ -395,16 +457,20 @@ inline std::optional<Reading> ParseOnce(const std::vector<std::string>& words,
 /// accepted line applies a saved result without start and target files or
 /// adjustment, and carries exactly one file then; a run has both files;
 /// --shorten comes with --obj or --ply, --target-crs with --las, --double
-/// with --ply. A refusal without a message is only that of
-/// a line that fits no form, a pair of files incomplete or given twice, or
-/// --apply given twice; otherwise the message is German and names the
-/// problem.
+/// with --ply; --sigma0 never with a-priori deviations, --sigmas never with
+/// --sigma-columns, --variance-components only with deviations. A refusal
+/// without a message is only that of a line that fits no form, a pair of
+/// files incomplete or given twice, or --apply given twice; otherwise the
+/// message is German and names the problem.
 inline std::string CheckOutcome(const Reading& r) {
   if (!r.accepted) {
     if (r.message.empty()) return {};
-    for (const std::string_view opening : {"Unbekannte Option: --", "Fehlender Wert für --",
-                                           "Unbekanntes Modell: ", "Ungültiger Wert für --sigma0: ",
-                                           "Ungültiger Wert für --target-crs: "})
+    for (const std::string_view opening :
+         {"Unbekannte Option: --", "Fehlender Wert für --", "Unbekanntes Modell: ",
+          "Ungültiger Wert für --sigma0: ", "Ungültiger Wert für --target-crs: ",
+          "Ungültiger Wert für --sigma-start: ", "Ungültiger Wert für --sigma-target: ",
+          "Unbekanntes robustes Verfahren: ", "--sigma0 und --sigma", "--sigmas und --sigma-columns ",
+          "--variance-components braucht "})
       if (r.message.starts_with(opening)) return {};
     return "the usage error " + Shown(r.message) + " is none of the command line's messages";
   }
@@ -412,6 +478,11 @@ inline std::string CheckOutcome(const Reading& r) {
   if (r.shorten && !r.obj && !r.ply) return "--shorten was accepted without --obj or --ply";
   if (r.targetEpsg && !r.las) return "--target-crs was accepted without --las";
   if (r.plyDouble && !r.ply) return "--double was accepted without --ply";
+  const bool deviations = r.sigmaStart || r.sigmaTarget || r.sigmas || r.sigmaColumns;
+  if (r.sigma0 && deviations) return "--sigma0 was accepted with a-priori deviations";
+  if (r.sigmas && r.sigmaColumns) return "--sigmas was accepted with --sigma-columns";
+  if (r.varianceComponents && !deviations)
+    return "--variance-components was accepted without a-priori deviations";
   const int carried = (r.obj ? 1 : 0) + (r.points ? 1 : 0) + (r.xyz ? 1 : 0) + (r.las ? 1 : 0) +
                       (r.ply ? 1 : 0);
   if (r.apply) {
@@ -450,7 +521,8 @@ inline std::string CheckOptionTable() {
 /// - it reads the line as the rules written here do: accepted or refused
 ///   alike, the same message, and every field the same (the files, each
 ///   pair with both its words, the values each option took, the model, the
-///   exclusions in order, σ0 to the bit, the outputs, the flags);
+///   exclusions in order, σ0 and the global deviations to the bit, the
+///   deviation file, the robust kind, the outputs, the flags);
 /// - the outcome keeps the properties of `detail::CheckOutcome`;
 /// - a second call on fresh copies of the words reads them the same;
 /// - the usage text is what it was before the first call.

@@ -1,7 +1,5 @@
 #include "points/pointstexts.h"
 
-#include <iterator>
-
 #include "base/texts.h"
 
 namespace orthavion::texts {
@@ -23,18 +21,32 @@ std::string NotAnIntegerText(long long line, std::string_view file, std::string_
   return Joined({LineOfFile(line, file), "„", field, "“ ist keine ganze Zahl"});
 }
 
-std::string MissingFieldsText(long long line, std::string_view file, int firstMissing) {
-  static constexpr std::string_view kFields[] = {"PNR", "NIV", "X", "Y", "Z"};
-  constexpr int kCount = static_cast<int>(std::size(kFields));
-  std::string missing;
-  for (int k = firstMissing; k < kCount; ++k) {
-    if (k > firstMissing) missing += k + 1 == kCount ? " und " : ", ";
-    missing += kFields[k];
+std::string MissingFieldsText(long long line, std::string_view file,
+                              std::span<const std::string_view> fields, int firstMissing) {
+  const int count = static_cast<int>(fields.size());
+  std::string missing, expected;
+  for (int k = 0; k < count; ++k) {
+    expected += k > 0 ? " " : "";
+    expected += fields[k];
+    if (k < firstMissing) continue;
+    if (k > firstMissing) missing += k + 1 == count ? " und " : ", ";
+    missing += fields[k];
   }
-  return Joined({LineOfFile(line, file), missing,
-                 firstMissing + 1 == kCount ? " fehlt" : " fehlen",
-                 " (erwartet: PNR NIV X Y Z)"});
+  return Joined({LineOfFile(line, file), missing, firstMissing + 1 == count ? " fehlt" : " fehlen",
+                 " (erwartet: ", expected, ")"});
 }
+
+std::string BadDeviationText(long long line, std::string_view file, std::string_view column,
+                             std::string_view field, std::string_view problem) {
+  return Joined({LineOfFile(line, file), column, " „", field, "“ ", problem});
+}
+
+const std::string_view kDeviationNegative = "ist negativ";
+const std::string_view kDeviationTooLarge = "ist zu groß";
+const std::string_view kTargetDeviationZero =
+    "ist 0 (im Zielsystem muss die Standardabweichung positiv sein)";
+
+const std::string_view kRoleDeviationFile = "Standardabweichungen";
 
 std::string RepeatedNumbersText(std::string_view file, const std::vector<std::string>& shown,
                                 long long count) {

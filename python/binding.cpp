@@ -18,19 +18,6 @@ namespace orthavion::python {
 
 namespace {
 
-/// Keeps the calling thread's decimal separator: a reader sets it from each
-/// number it converts, and a caller of the module must not see that.
-class SeparatorKept {
-public:
-  SeparatorKept() : saved_(DecimalSeparator()) {}
-  ~SeparatorKept() { SetDecimalSeparator(saved_); }
-  SeparatorKept(const SeparatorKept&) = delete;
-  SeparatorKept& operator=(const SeparatorKept&) = delete;
-
-private:
-  char saved_;
-};
-
 std::string ProtocolText(const Protocol& protocol) {
   std::string text;
   for (std::size_t i = 0; i < protocol.Count(); ++i) {
@@ -43,7 +30,7 @@ std::string ProtocolText(const Protocol& protocol) {
 }  // namespace
 
 PointSet ReadPointSet(const std::string& fileName) {
-  SeparatorKept kept;
+  DecimalSeparatorKept kept;  // a caller of the module must not see the readers' separator
   ClearFpErrors();
   RunState state;
   LiesStartsystem(state, fileName);
@@ -58,7 +45,7 @@ PointSet ReadPointSet(const std::string& fileName) {
 
 Estimated EstimateFromFiles(const std::string& startFile, const std::string& targetFile,
                             const AdjustmentOptions& options) {
-  SeparatorKept kept;
+  DecimalSeparatorKept kept;
   RunState state;
   AdjustmentResult result = AdjustmentRun(state, startFile, targetFile, options);
   return {std::move(result), ProtocolText(state.protocol)};
@@ -118,7 +105,7 @@ std::optional<CarryFormat> ParseCarryFormat(const std::string& name) {
 std::vector<std::string> Carry(const Transformation& transformation, CarryFormat format,
                                const std::string& inFile, const std::string& outFile,
                                const CarryOptions& options) {
-  SeparatorKept kept;
+  DecimalSeparatorKept kept;
   std::vector<std::string> statuses;
   CommandView view;
   view.status = [&statuses](const std::string& text) { statuses.push_back(text); };

@@ -92,10 +92,21 @@ PointSet Points(const py::object& pair) {
   return points;
 }
 
+/// The a-priori standard deviations and what a weighted adjustment estimates
+/// besides the parameters, as orthavion.estimate takes them.
+struct WeightArguments {
+  std::optional<double> sigmaStart, sigmaTarget;  ///< [m]
+  std::optional<std::string> sigmas;              ///< a deviation file
+  bool sigmaColumns = false;
+  bool varianceComponents = false;
+  std::optional<std::string> robust;  ///< "huber", "danish"
+};
+
 /// The options of orthavion-batch's adjustment; a wrong model or σ0 raises
-/// the batch program's text.
+/// the batch program's text, arguments that do not go together ValueError.
 AdjustmentOptions Options(const std::string& model, const std::vector<std::string>& exclude,
-                          const std::optional<double>& sigma0, bool snooping, bool statistics) {
+                          const std::optional<double>& sigma0, bool snooping, bool statistics,
+                          const WeightArguments& weights) {
   AdjustmentOptions options;
   const std::optional<Model> parsed = ParseModel(model);
   if (!parsed) throw Error(texts::UnknownModelText(model));
@@ -106,20 +117,51 @@ AdjustmentOptions Options(const std::string& model, const std::vector<std::strin
   options.sigma0 = sigma0;
   options.snooping = snooping;
   options.statistics = statistics;
+
+  if (weights.sigmaStart && !(std::isfinite(*weights.sigmaStart) && *weights.sigmaStart >= 0.0))
+    throw py::value_error("sigma_start must be a finite number >= 0 [m]");
+  if (weights.sigmaTarget && !(std::isfinite(*weights.sigmaTarget) && *weights.sigmaTarget > 0.0))
+    throw py::value_error("sigma_target must be a finite number > 0 [m]");
+  options.deviations.start = weights.sigmaStart;
+  options.deviations.target = weights.sigmaTarget;
+  options.deviations.file = weights.sigmas;
+  options.deviations.columns = weights.sigmaColumns;
+  if (options.deviations.Given() && sigma0)
+    throw py::value_error("sigma0 and a-priori deviations exclude each other");
+  if (weights.varianceComponents && !options.deviations.Given())
+    throw py::value_error("variance_components needs a-priori deviations");
+  options.varianceComponents = weights.varianceComponents;
+  if (weights.robust) {
+    if (*weights.robust == "huber")
+      options.robust = RobustKind::Huber;
+    else if (*weights.robust == "danish")
+      options.robust = RobustKind::Danish;
+    else
+      throw py::value_error("robust must be \"huber\", \"danish\" or None");
+  }
   return options;
 }
 
 /// orthavion.estimate: both point files, or both (ids, xyz) pairs.
 Result Estimate(const py::object& start, const py::object& target, const std::string& model,
                 const std::vector<std::string>& exclude, const std::optional<double>& sigma0,
-                bool snooping, bool statistics) {
-  const AdjustmentOptions options = Options(model, exclude, sigma0, snooping, statistics);
+                bool snooping, bool statistics, const std::optional<double>& sigmaStart,
+                const std::optional<double>& sigmaTarget, const std::optional<py::object>& sigmas,
+                bool sigmaColumns, bool varianceComponents,
+                const std::optional<std::string>& robust) {
+  const WeightArguments weights{sigmaStart, sigmaTarget,
+                                sigmas ? std::optional(FileName(*sigmas)) : std::nullopt,
+                                sigmaColumns, varianceComponents, robust};
+  const AdjustmentOptions options = Options(model, exclude, sigma0, snooping, statistics, weights);
   Result r;
   if (IsFileName(start) && IsFileName(target)) {
     const std::string startFile = FileName(start), targetFile = FileName(target);
     py::gil_scoped_release free;
     r.estimated = EstimateFromFiles(startFile, targetFile, options);
   } else if (!IsFileName(start) && !IsFileName(target)) {
+    // The deviations of a file are read with the point files.
+    if (sigmas || sigmaColumns)
+      throw py::value_error("sigmas and sigma_columns go with point file names only");
     const PointSet startPoints = Points(start), targetPoints = Points(target);
     py::gil_scoped_release free;
     r.estimated = EstimateFromPoints(startPoints, targetPoints, options);
@@ -171,6 +213,63 @@ py::object PerControlPoint(const Result& r, Field field) {
     }
   }
   return out;
+}
+
+/// The weighted summary of an estimate, or nothing (unweighted, or a result
+/// read back).
+const WeightedSummary* WeightedOf(const Result& r) {
+  const AdjustmentResult* a = Statistics(r);
+  return a && a->weighted ? &*a->weighted : nullptr;
+}
+
+/// `PerControlPoint` of a weighted estimate, else None.
+template <typename Field>
+py::object PerWeightedPoint(const Result& r, Field field) {
+  if (!WeightedOf(r)) return py::none();
+  return PerControlPoint(r, field);
+}
+
+/// The weighted summary as a dict, or None.
+py::object WeightedDict(const Result& r) {
+  const WeightedSummary* w = WeightedOf(r);
+  if (!w) return py::none();
+  py::dict d;
+  d["model"] = w->startObserved ? "gauss-helmert" : "gauss-markov";
+  d["iterations"] = w->iterations;
+  d["tolerance"] = w->tolerance;
+  d["vtpv"] = w->vtpv;
+  d["s0"] = w->s0;
+  d["sigma_apriori_translation"] = Vector(w->sigmaAprioriTranslation);
+  d["sigma_apriori_rotation_gon"] = Vector(w->sigmaAprioriRotationGon);
+  d["sigma_apriori_scale_ppm"] = w->sigmaAprioriScalePpm;
+  if (w->varianceComponents) {
+    py::dict components;
+    const char* const groups[2] = {"start", "target"};
+    for (std::size_t g = 0; g < 2; ++g)
+      components[groups[g]] = py::make_tuple((*w->varianceComponents)[g].factor,
+                                             (*w->varianceComponents)[g].redundancy);
+    d["variance_components"] = components;
+  } else {
+    d["variance_components"] = py::none();
+  }
+  if (w->robust)
+    d["robust"] = *w->robust == RobustKind::Huber ? "huber" : "danish";
+  else
+    d["robust"] = py::none();
+  d["robust_iterations"] = w->robustIterations;
+  d["suspected"] = w->suspected;
+  return d;
+}
+
+/// Per control point the robust weight factor (NaN where none), or None
+/// for an unweighted result.
+py::object RobustWeights(const Result& r) {
+  if (!WeightedOf(r)) return py::none();
+  const AdjustmentResult& a = *Statistics(r);
+  py::array_t<double> weights(static_cast<py::ssize_t>(a.controlPoints.size()));
+  for (std::size_t k = 0; k < a.controlPoints.size(); ++k)
+    weights.mutable_at(k) = a.controlPoints[k].robustWeight.value_or(std::nan(""));
+  return weights;
 }
 
 /// A statistic of an estimate, or None for a result read back.
@@ -436,7 +535,51 @@ PYBIND11_MODULE(orthavion, m) {
               for (std::size_t j = 0; j < 3; ++j) s.mutable_at(k, j) = a.newPoints[k].sigma[j];
             return s;
           }),
-          "The σ of the transformed new points (n x 3) [m].");
+          "The σ of the transformed new points (n x 3) [m].")
+      .def_property_readonly(
+          "s0", [](const Result& r) -> py::object {
+            const o::WeightedSummary* w = WeightedOf(r);
+            return w ? py::cast(w->s0) : py::none();
+          },
+          "√(vᵀPv / f), the a-posteriori σ of unit weight [1]; None unless weighted.")
+      .def_property_readonly(
+          "vtpv", [](const Result& r) -> py::object {
+            const o::WeightedSummary* w = WeightedOf(r);
+            return w ? py::cast(w->vtpv) : py::none();
+          },
+          "vᵀPv [1]; None unless weighted.")
+      .def_property_readonly(
+          "weighted", &WeightedDict,
+          "The weighted adjustment: model (\"gauss-helmert\" or \"gauss-markov\"), iterations,\n"
+          "tolerance [m], vtpv, s0, the parameters' a-priori σ (sigma_apriori_translation [m],\n"
+          "sigma_apriori_rotation_gon, sigma_apriori_scale_ppm), variance_components ({\"start\",\n"
+          "\"target\": (factor, redundancy)} or None), robust (\"huber\", \"danish\" or None),\n"
+          "robust_iterations, suspected; None unless weighted.")
+      .def_property_readonly(
+          "start_residual", [](const Result& r) { return PerWeightedPoint(r, [](const ControlPointResult& p) { return p.startResidual; }); },
+          "Per control point the start coordinates' residual x̂ − x (n x 3) [m]; None unless weighted.")
+      .def_property_readonly(
+          "start_redundancy", [](const Result& r) { return PerWeightedPoint(r, [](const ControlPointResult& p) { return p.startRedundancy; }); },
+          "Per control point the start coordinates' redundancy numbers (n x 3); None unless weighted.")
+      .def_property_readonly(
+          "start_test_value", [](const Result& r) { return PerWeightedPoint(r, [](const ControlPointResult& p) { return p.startTestValue; }); },
+          "Per control point the start coordinates' w (n x 3); NaN where none; None unless weighted.")
+      .def_property_readonly(
+          "start_mdb", [](const Result& r) { return PerWeightedPoint(r, [](const ControlPointResult& p) { return p.startMdb; }); },
+          "Per control point the start coordinates' MDB (n x 3) [m]; NaN where none; None unless\n"
+          "weighted.")
+      .def_property_readonly(
+          "sigma_start", [](const Result& r) { return PerWeightedPoint(r, [](const ControlPointResult& p) { return p.sigmaStart; }); },
+          "Per control point the a-priori σ of the start coordinates in force (n x 3) [m] (0:\n"
+          "error-free; check points 0); None unless weighted.")
+      .def_property_readonly(
+          "sigma_target", [](const Result& r) { return PerWeightedPoint(r, [](const ControlPointResult& p) { return p.sigmaTarget; }); },
+          "Per control point the a-priori σ of the target coordinates in force (n x 3) [m] (check\n"
+          "points 0); None unless weighted.")
+      .def_property_readonly(
+          "robust_weight", &RobustWeights,
+          "Per control point the robust estimate's weight factor (n); NaN where none; None unless\n"
+          "weighted.");
 
   m.def("read_points", &ReadPoints, py::arg("path"),
         "The points of a point file (PNR NIV X Y Z per line): (point numbers, n x 3 float64\n"
@@ -444,9 +587,18 @@ PYBIND11_MODULE(orthavion, m) {
   m.def("estimate", &Estimate, py::arg("start"), py::arg("target"),
         py::arg("model") = "similarity7", py::arg("exclude") = std::vector<std::string>(),
         py::arg("sigma0") = py::none(), py::arg("snooping") = false, py::arg("statistics") = false,
+        py::arg("sigma_start") = py::none(), py::arg("sigma_target") = py::none(),
+        py::arg("sigmas") = py::none(), py::arg("sigma_columns") = false,
+        py::arg("variance_components") = false, py::arg("robust") = py::none(),
         "The adjustment of orthavion-batch START TARGET --model ... --exclude ... --sigma0 ...\n"
         "--snooping --statistics: start and target are both point file names (the protocol then\n"
-        "lists them) or both (point numbers, n x 3 coordinates) pairs. No file is written.");
+        "lists them) or both (point numbers, n x 3 coordinates) pairs. No file is written.\n"
+        "A-priori standard deviations make the adjustment weighted: sigma_start and sigma_target\n"
+        "for every start and target coordinate [m] (sigma_start 0: error-free), sigmas a file of\n"
+        "\"PNR sX sY sZ sX' sY' sZ'\" lines, sigma_columns columns 6 to 8 of both point files\n"
+        "(sigmas and sigma_columns with point file names only); not with sigma0.\n"
+        "variance_components estimates one variance factor per system; robust (\"huber\" or\n"
+        "\"danish\") a robust estimate.");
   m.def("carry", &CarryFile, py::arg("result"), py::arg("input"), py::arg("output"),
         py::arg("format") = "obj", py::arg("shorten") = false, py::arg("target_epsg") = py::none(),
         py::arg("double") = false,

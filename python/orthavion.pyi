@@ -4,7 +4,7 @@ German protocol, JSON result and PROJ strings, and the carrying of models,
 point files, point clouds and LAS and PLY scans into the target system."""
 
 import os
-from typing import Sequence, Tuple, Union
+from typing import Any, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -138,6 +138,49 @@ class Result:
     @property
     def new_sigma(self) -> Array | None:
         """The σ of the transformed new points (n x 3) [m]."""
+    @property
+    def s0(self) -> float | None:
+        """√(vᵀPv / f), the a-posteriori σ of unit weight [1]; None unless
+        weighted."""
+    @property
+    def vtpv(self) -> float | None:
+        """vᵀPv [1]; None unless weighted."""
+    @property
+    def weighted(self) -> dict[str, Any] | None:
+        """The weighted adjustment: model ("gauss-helmert" or "gauss-markov"),
+        iterations, tolerance [m], vtpv, s0, the parameters' a-priori σ
+        (sigma_apriori_translation [m], sigma_apriori_rotation_gon,
+        sigma_apriori_scale_ppm), variance_components ({"start", "target":
+        (factor, redundancy)} or None), robust ("huber", "danish" or None),
+        robust_iterations, suspected; None unless weighted."""
+    @property
+    def start_residual(self) -> Array | None:
+        """Per control point the start coordinates' residual x̂ − x (n x 3) [m];
+        None unless weighted."""
+    @property
+    def start_redundancy(self) -> Array | None:
+        """Per control point the start coordinates' redundancy numbers (n x 3);
+        None unless weighted."""
+    @property
+    def start_test_value(self) -> Array | None:
+        """Per control point the start coordinates' w (n x 3); NaN where none;
+        None unless weighted."""
+    @property
+    def start_mdb(self) -> Array | None:
+        """Per control point the start coordinates' MDB (n x 3) [m]; NaN where
+        none; None unless weighted."""
+    @property
+    def sigma_start(self) -> Array | None:
+        """Per control point the a-priori σ of the start coordinates in force
+        (n x 3) [m] (0: error-free; check points 0); None unless weighted."""
+    @property
+    def sigma_target(self) -> Array | None:
+        """Per control point the a-priori σ of the target coordinates in force
+        (n x 3) [m] (check points 0); None unless weighted."""
+    @property
+    def robust_weight(self) -> Array | None:
+        """Per control point the robust estimate's weight factor (n); NaN where
+        none; None unless weighted."""
 
 def read_points(path: FileName) -> Tuple[list[str], Array]:
     """The points of a point file (PNR NIV X Y Z per line): (point numbers,
@@ -152,11 +195,24 @@ def estimate(
     sigma0: float | None = None,
     snooping: bool = False,
     statistics: bool = False,
+    sigma_start: float | None = None,
+    sigma_target: float | None = None,
+    sigmas: FileName | None = None,
+    sigma_columns: bool = False,
+    variance_components: bool = False,
+    robust: str | None = None,
 ) -> Result:
     """The adjustment of orthavion-batch START TARGET --model ... --exclude ...
     --sigma0 ... --snooping --statistics: start and target are both point file
     names (the protocol then lists them) or both (point numbers, n x 3
-    coordinates) pairs. No file is written."""
+    coordinates) pairs. No file is written.
+    A-priori standard deviations make the adjustment weighted: sigma_start and
+    sigma_target for every start and target coordinate [m] (sigma_start 0:
+    error-free), sigmas a file of "PNR sX sY sZ sX' sY' sZ'" lines,
+    sigma_columns columns 6 to 8 of both point files (sigmas and sigma_columns
+    with point file names only); not with sigma0. variance_components
+    estimates one variance factor per system; robust ("huber" or "danish") a
+    robust estimate."""
 
 def carry(
     result: Result,

@@ -5,7 +5,10 @@
 
 #include "base/error.h"
 #include "base/texts.h"
+#include "report/htmlpage.h"
 #include "report/reporttexts.h"
+#include "report/residualtable.h"
+#include "report/weightedsections.h"
 #include "statistics/statisticstexts.h"
 #include "export/projexport.h"
 #include "report/resultplot.h"
@@ -33,152 +36,89 @@ constexpr std::string_view kStyle =
     "svg{display:block;width:100%;max-width:960px;height:auto;border:1px solid #bbb}"
     "pre{background:#f4f4f4;padding:6px;white-space:pre-wrap;word-break:break-all}";
 
-class Page {
-public:
-  void Raw(std::string_view html) { out_ += html; }
-  void Text(std::string_view text) { AppendXmlEscaped(out_, text); }
-
-  void Heading(std::string_view text) {
-    Raw("<h2>");
-    Text(text);
-    Raw("</h2>\n");
-  }
-  void Paragraph(std::string_view text) {
-    Raw("<p>");
-    Text(text);
-    Raw("</p>\n");
-  }
-  // A header row of column titles.
-  void Titles(std::initializer_list<std::string_view> titles) {
-    Raw("<tr>");
-    for (std::string_view t : titles) {
-      Raw("<th>");
-      Text(t);
-      Raw("</th>");
-    }
-    Raw("</tr>\n");
-  }
-  void Cell(std::string_view text) {
-    Raw("<td>");
-    Text(text);
-    Raw("</td>");
-  }
-  // A number cell, `format` one %f conversion of the system's formatter.
-  void Number(double value, std::string_view format) {
-    Raw("<td class=\"n\">");
-    AppendFormatWith(out_, '.', format, {value});
-    Raw("</td>");
-  }
-  void Number(const std::optional<double>& value, std::string_view format) {
-    if (value)
-      Number(*value, format);
-    else
-      NumberText(texts::kNoTestValue);
-  }
-  void NumberText(std::string_view text) {
-    Raw("<td class=\"n\">");
-    Text(text);
-    Raw("</td>");
-  }
-  // A row of the header table: a caption and its value.
-  void HeadRow(std::string_view caption, std::string_view value) {
-    Raw("<tr><th>");
-    Text(caption);
-    Raw("</th>");
-    Cell(value);
-    Raw("</tr>\n");
-  }
-
-  std::string Take() { return std::move(out_); }
-
-private:
-  std::string out_;
-};
-
-double Length(const Vec3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-void Header(Page& page, const AdjustmentResult& r, std::string_view runTime) {
+void Header(HtmlPage& page, const AdjustmentResult& r, std::string_view runTime) {
   page.Raw("<table class=\"head\">\n");
   page.HeadRow(texts::kReportStartFile, r.startFile);
   page.HeadRow(texts::kReportTargetFile, r.targetFile);
   page.HeadRow(texts::kReportModel, ModelName(r.transformation.model));
   page.HeadRow(texts::kReportRunTime, runTime);
-  page.HeadRow(texts::kReportTest, r.testKind == TestKind::W ? texts::kReportWTest
-                                                              : texts::kReportTauTest);
+  page.HeadRow(texts::kReportTest, r.weighted                   ? texts::kReportWTestWeighted
+                                   : r.testKind == TestKind::W ? texts::kReportWTest
+                                                               : texts::kReportTauTest);
   page.HeadRow(texts::kReportAlpha, FormatWith('.', "%.3f", {r.alpha}));
   page.HeadRow(texts::kReportCriticalValue, FormatWith('.', "%.3f", {r.criticalValue}));
-  page.HeadRow(texts::kReportSigma0,
-               r.sigma0 ? FormatWith('.', "%.4f", {*r.sigma0}) : std::string(texts::kReportNoSigma0));
+  if (r.weighted)
+    page.HeadRow(texts::kReportWeighting, texts::kReportWeightingValue);
+  else
+    page.HeadRow(texts::kReportSigma0, r.sigma0 ? FormatWith('.', "%.4f", {*r.sigma0})
+                                                : std::string(texts::kReportNoSigma0));
   page.HeadRow(texts::kReportDegreesOfFreedom, FormatWith('.', "%d", {r.degreesOfFreedom}));
   page.HeadRow(texts::kTitleVv, FormatWith('.', "%.6f", {r.vv}));
   page.HeadRow(texts::kTitleM0, FormatWith('.', "%.4f", {r.m0}));
   if (r.globalTest)
-    page.HeadRow(texts::kReportGlobalTest,
+    page.HeadRow(r.weighted ? texts::kReportGlobalTestWeighted : texts::kReportGlobalTest,
                  FormatWith('.', "%.3f / %.3f: %s", {r.globalTest->statistic, r.globalTest->quantile,
                                             r.globalTest->accepted ? texts::kAccepted
                                                                    : texts::kRejected}));
   page.Raw("</table>\n");
 }
 
-void Parameters(Page& page, const AdjustmentResult& r) {
+// A row of the parameters' table: the value and its σ, a priori too in a
+// weighted result (`apriori`).
+void ParameterRow(HtmlPage& page, std::string_view name, double value, const char* format,
+                  double sigma, const std::optional<double>& apriori) {
+  page.Raw("<tr>");
+  page.Cell(name);
+  page.Number(value, format);
+  if (apriori) page.Number(*apriori, format);
+  page.Number(sigma, format);
+  page.Raw("</tr>\n");
+}
+
+void Parameters(HtmlPage& page, const AdjustmentResult& r) {
+  const std::optional<WeightedSummary>& w = r.weighted;
+  auto apriori = [&w](auto get) -> std::optional<double> {
+    if (!w) return std::nullopt;
+    return get(*w);
+  };
   page.Heading(texts::kReportParameters);
   page.Raw("<table>\n");
-  page.Titles({texts::kReportParameters, texts::kReportValue, texts::kReportSigma});
+  if (w)
+    page.Titles({texts::kReportParameters, texts::kReportValue, texts::kReportSigmaApriori,
+                 texts::kReportSigmaAposteriori});
+  else
+    page.Titles({texts::kReportParameters, texts::kReportValue, texts::kReportSigma});
   const std::string_view translation[3] = {texts::kTitleTx, texts::kTitleTy, texts::kTitleTz};
   const Vec3 t = r.transformation.Translation();
-  for (int i = 0; i < 3; ++i) {
-    page.Raw("<tr>");
-    page.Cell(translation[i]);
-    page.Number(t[i], "%.4f");
-    page.Number(r.sigmaTranslation[i], "%.4f");
-    page.Raw("</tr>\n");
-  }
+  for (std::size_t i = 0; i < 3; ++i)
+    ParameterRow(page, translation[i], t[i], "%.4f", r.sigmaTranslation[i],
+                 apriori([i](const WeightedSummary& s) { return s.sigmaAprioriTranslation[i]; }));
   const std::string_view angle[3] = {texts::kTitleAngleX, texts::kTitleAngleY,
                                      texts::kTitleAngleZ};
-  for (int i = 0; i < 3; ++i) {
-    page.Raw("<tr>");
-    page.Cell(angle[i]);
-    page.Number(r.rotationGon[i], "%.6f");
-    page.Number(r.sigmaRotationGon[i], "%.6f");
-    page.Raw("</tr>\n");
-  }
+  for (std::size_t i = 0; i < 3; ++i)
+    ParameterRow(page, angle[i], r.rotationGon[i], "%.6f", r.sigmaRotationGon[i],
+                 apriori([i](const WeightedSummary& s) { return s.sigmaAprioriRotationGon[i]; }));
   page.Raw("<tr>");
   page.Cell(texts::kReportScale);
   page.Number(r.transformation.scale, "%.10f");
   page.NumberText("");
-  page.Raw("</tr>\n<tr>");
-  page.Cell(texts::kTitleScalePpm);
-  page.Number((r.transformation.scale - 1) * 1000000, "%.4f");
-  page.Number(r.sigmaScalePpm, "%.4f");
-  page.Raw("</tr>\n</table>\n");
-}
-
-void ControlPoints(Page& page, const AdjustmentResult& r) {
-  const bool w = r.testKind == TestKind::W;
-  page.Heading(texts::kReportControlPoints);
-  page.Raw("<table>\n");
-  page.Titles({texts::kReportPointNumber, texts::kTitleVx, texts::kTitleVy, texts::kTitleVz,
-               texts::kTitleVs, texts::kTitleRx, texts::kTitleRy, texts::kTitleRz,
-               w ? texts::kTitleWx : texts::kTitleTauX, w ? texts::kTitleWy : texts::kTitleTauY,
-               w ? texts::kTitleWz : texts::kTitleTauZ, texts::kTitleMdbX, texts::kTitleMdbY,
-               texts::kTitleMdbZ, texts::kTitleFlag});
-  for (const ControlPointResult& p : r.controlPoints) {
-    if (!p.used) continue;
-    page.Raw(p.flagged ? "<tr class=\"flag\">" : "<tr>");
-    page.Cell(p.id);
-    for (int i = 0; i < 3; ++i) page.Number(p.residual[i], "%.4f");
-    page.Number(Length(p.residual), "%.4f");
-    for (int i = 0; i < 3; ++i) page.Number(p.redundancy[i], "%.3f");
-    for (int i = 0; i < 3; ++i) page.Number(p.testValue[i], "%.2f");
-    for (int i = 0; i < 3; ++i) page.Number(p.mdb[i], "%.4f");
-    page.Cell(p.flagged ? texts::kTitleFlag : "");
-    page.Raw("</tr>\n");
-  }
+  if (w) page.NumberText("");
+  page.Raw("</tr>\n");
+  ParameterRow(page, texts::kTitleScalePpm, (r.transformation.scale - 1) * 1000000, "%.4f",
+               r.sigmaScalePpm,
+               apriori([](const WeightedSummary& s) { return s.sigmaAprioriScalePpm; }));
   page.Raw("</table>\n");
-  page.Paragraph(texts::kReportFlagLegend);
 }
 
-void CheckPoints(Page& page, const AdjustmentResult& r) {
+void ControlPoints(HtmlPage& page, const AdjustmentResult& r) {
+  std::vector<ResidualFigures> rows;
+  for (const ControlPointResult& p : r.controlPoints)
+    if (p.used) rows.push_back({p.id, p.residual, p.redundancy, p.testValue, p.mdb, p.flagged});
+  ResidualTable(page, r.weighted ? texts::kReportControlPointsTarget : texts::kReportControlPoints,
+                r.testKind, rows);
+}
+
+void CheckPoints(HtmlPage& page, const AdjustmentResult& r) {
   bool any = false;
   for (const ControlPointResult& p : r.controlPoints) {
     if (p.used) continue;
@@ -193,13 +133,13 @@ void CheckPoints(Page& page, const AdjustmentResult& r) {
     page.Cell(p.id);
     for (int i = 0; i < 3; ++i) page.Number(p.transformed[i], "%.3f");
     for (int i = 0; i < 3; ++i) page.Number(p.residual[i], "%.4f");
-    page.Number(Length(p.residual), "%.4f");
+    page.Number(ResidualLength(p.residual), "%.4f");
     page.Raw("</tr>\n");
   }
   if (any) page.Raw("</table>\n");
 }
 
-void Snooping(Page& page, const AdjustmentResult& r) {
+void Snooping(HtmlPage& page, const AdjustmentResult& r) {
   page.Heading(texts::kSnoopingCaption);
   if (r.snooping.empty()) {
     page.Paragraph(texts::kSnoopingNothingExcluded);
@@ -218,7 +158,7 @@ void Snooping(Page& page, const AdjustmentResult& r) {
   page.Raw("</table>\n");
 }
 
-void NewPoints(Page& page, const AdjustmentResult& r) {
+void NewPoints(HtmlPage& page, const AdjustmentResult& r) {
   page.Heading(texts::kNewPointAccuracyCaption);
   if (r.newPoints.empty()) {
     page.Paragraph(texts::kReportNoNewPoints);
@@ -237,7 +177,7 @@ void NewPoints(Page& page, const AdjustmentResult& r) {
   page.Raw("</table>\n");
 }
 
-void Plot(Page& page, const AdjustmentResult& r) {
+void Plot(HtmlPage& page, const AdjustmentResult& r) {
   page.Heading(texts::kPlotTitle);
   std::string svg = ResultPlotSvg(r);
   // Inline SVG is part of the HTML document: no XML declaration.
@@ -246,7 +186,7 @@ void Plot(Page& page, const AdjustmentResult& r) {
   page.Raw("\n");
 }
 
-void Proj(Page& page, const AdjustmentResult& r) {
+void Proj(HtmlPage& page, const AdjustmentResult& r) {
   const ProjStrings proj = ProjStringsOf(r.transformation);
   page.Heading(texts::kReportProj);
   page.Paragraph(texts::kReportProjForward);
@@ -272,7 +212,7 @@ std::string RunTimeText(std::time_t time) {
 
 std::string HtmlReport(const AdjustmentResult& result, std::string_view runTime,
                        ReportPlot plot) {
-  Page page;
+  HtmlPage page;
   page.Raw("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
   page.Text(texts::kReportTitle);
   page.Raw("</title>\n<style>");
@@ -281,8 +221,13 @@ std::string HtmlReport(const AdjustmentResult& result, std::string_view runTime,
   page.Text(texts::kReportTitle);
   page.Raw("</h1>\n");
   Header(page, result, runTime);
+  if (result.weighted) WeightedSummarySection(page, result);
   Parameters(page, result);
   ControlPoints(page, result);
+  if (result.weighted) {
+    StartResiduals(page, result);
+    DeviationsAndWeights(page, result);
+  }
   CheckPoints(page, result);
   Snooping(page, result);
   NewPoints(page, result);

@@ -12,6 +12,9 @@ const std::string_view kPlotCheckPoint = "Kontrollpunkt (nicht verwendet)";
 const std::string_view kPlotNewPoint = "Neupunkt";
 const std::string_view kPlotFlagged = "Testgröße über dem kritischen Wert";
 const std::string_view kPlotHeightResidual = "vZ (Balken, positiv nach oben)";
+const std::string_view kPlotTargetResidual = "Restklaffe im Zielsystem";
+const std::string_view kPlotStartResidual = "Restklaffe im Startsystem";
+const std::string_view kPlotStartResidualTurned = "(in die Lage des Zielsystems gedreht)";
 
 std::string PlotVectorScaleText(std::string_view length) {
   return Joined({"Restklaffen vX, vY: 1 cm ≙ ", length});
@@ -48,6 +51,36 @@ const std::string_view kReportProj = "PROJ-Zeichenketten";
 const std::string_view kReportProjForward = "vorwärts (Start- nach Zielsystem)";
 const std::string_view kReportProjInverse = "rückwärts (Ziel- nach Startsystem)";
 const std::string_view kSnoopingCaption = "Datensnooping";
+const std::string_view kReportWTestWeighted = "w-Test (Baarda, Standardabweichungen a priori)";
+const std::string_view kReportWeighting = "Gewichtung";
+const std::string_view kReportWeightingValue =
+    "Standardabweichungen a priori je Koordinate (Varianzfaktor 1)";
+const std::string_view kReportGlobalTestWeighted = "Globaltest [pvv] gegen Chi²(f; 0.95)";
+const std::string_view kReportSigmaApriori = "Sigma a priori";
+const std::string_view kReportSigmaAposteriori = "Sigma a posteriori";
+const std::string_view kReportWeighted = "Gewichtete Ausgleichung";
+const std::string_view kReportMethod = "Verfahren";
+const std::string_view kReportGaussHelmert = "Gauß-Helmert-Modell (Fehler in Start- und Zielsystem)";
+const std::string_view kReportGaussMarkov = "Gauß-Markov-Modell (Startsystem fehlerfrei)";
+const std::string_view kReportIterations = "Iterationen";
+const std::string_view kReportTolerance = "Abbruchschranke [m]";
+const std::string_view kReportS0 = "s0 a posteriori (Gewichtseinheit)";
+const std::string_view kReportRobust = "Robuste Schätzung";
+const std::string_view kReportHuber = "Huber (k = 1.5)";
+const std::string_view kReportDanish = "Dänische Methode (c = 2)";
+const std::string_view kReportNoRobust = "keine (kleinste Quadrate)";
+const std::string_view kReportRobustIterations = "Iterationen der robusten Schätzung";
+const std::string_view kReportVarianceComponents = "Varianzkomponenten";
+const std::string_view kReportGroup = "Gruppe";
+const std::string_view kReportFactor = "Faktor sigma²";
+const std::string_view kReportGroupRedundancy = "Redundanz";
+const std::string_view kReportControlPointsTarget =
+    "Passpunkte im Zielsystem: Restklaffen, Redundanzanteile r, Testgrößen und MDB";
+const std::string_view kReportControlPointsStart =
+    "Passpunkte im Startsystem: Restklaffen, Redundanzanteile r, Testgrößen und MDB";
+const std::string_view kReportDeviations = "Standardabweichungen a priori und Robustgewichte";
+const std::string_view kReportSuspected = "Verdächtige Punkte (robuste Schätzung)";
+const std::string_view kReportNoSuspected = "keine";
 const std::string_view kReportTimeFormat = "%d.%m.%Y %H:%M:%S";
 
 const std::string_view kTitleVx = "vX [m]";
@@ -82,5 +115,15 @@ const std::string_view kTitleAngleZ = "rZ [gon]";
 const std::string_view kTitleScalePpm = "m [ppm]";
 const std::string_view kTitleVv = "[vv] [m²]";
 const std::string_view kTitleM0 = "m0 [m]";
+const std::string_view kTitleSigmaStartX = "sX Start [m]";
+const std::string_view kTitleSigmaStartY = "sY Start [m]";
+const std::string_view kTitleSigmaStartZ = "sZ Start [m]";
+const std::string_view kTitleSigmaTargetX = "sX Ziel [m]";
+const std::string_view kTitleSigmaTargetY = "sY Ziel [m]";
+const std::string_view kTitleSigmaTargetZ = "sZ Ziel [m]";
+const std::string_view kTitleVtpv = "[pvv]";
+const std::string_view kTitleS0 = "s0";
+const std::string_view kTitleRobustWeight = "Robustgewicht";
+const std::string_view kTitleSuspected = "verdächtig";
 
 }  // namespace orthavion::texts

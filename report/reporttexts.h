@@ -10,7 +10,8 @@ namespace orthavion::texts {
 
 // The residual plot.
 extern const std::string_view kPlotTitle, kPlotAxisX, kPlotAxisY, kPlotUsedPoint,
-    kPlotCheckPoint, kPlotNewPoint, kPlotFlagged, kPlotHeightResidual;
+    kPlotCheckPoint, kPlotNewPoint, kPlotFlagged, kPlotHeightResidual, kPlotTargetResidual,
+    kPlotStartResidual, kPlotStartResidualTurned;
 /// "Restklaffen vX, vY: 1 cm ≙ <length>", e.g. "Restklaffen vX, vY: 1 cm ≙ 5 mm"
 std::string PlotVectorScaleText(std::string_view length);
 /// "Maßstab: <length>", the label of the scale bar, e.g. "Maßstab: 100 m"
@@ -24,6 +25,14 @@ extern const std::string_view kReportTitle, kReportStartFile, kReportTargetFile,
     kReportControlPoints, kReportPointNumber, kReportFlagLegend, kReportStep,
     kReportTestValue, kReportNoNewPoints, kReportProj, kReportProjForward, kReportProjInverse,
     kSnoopingCaption;
+// The report of a weighted adjustment.
+extern const std::string_view kReportWTestWeighted, kReportWeighting, kReportWeightingValue,
+    kReportGlobalTestWeighted, kReportSigmaApriori, kReportSigmaAposteriori, kReportWeighted,
+    kReportMethod, kReportGaussHelmert, kReportGaussMarkov, kReportIterations, kReportTolerance,
+    kReportS0, kReportRobust, kReportHuber, kReportDanish, kReportNoRobust,
+    kReportRobustIterations, kReportVarianceComponents, kReportGroup, kReportFactor,
+    kReportGroupRedundancy, kReportControlPointsTarget, kReportControlPointsStart,
+    kReportDeviations, kReportSuspected, kReportNoSuspected;
 /// The time of a run as the report states it: "dd.mm.yyyy hh:mm:ss".
 extern const std::string_view kReportTimeFormat;
 
@@ -39,5 +48,8 @@ extern const std::string_view kTitleFlag;
 extern const std::string_view kTitleTx, kTitleTy, kTitleTz;
 extern const std::string_view kTitleAngleX, kTitleAngleY, kTitleAngleZ;
 extern const std::string_view kTitleScalePpm, kTitleVv, kTitleM0;
+extern const std::string_view kTitleSigmaStartX, kTitleSigmaStartY, kTitleSigmaStartZ;
+extern const std::string_view kTitleSigmaTargetX, kTitleSigmaTargetY, kTitleSigmaTargetZ;
+extern const std::string_view kTitleVtpv, kTitleS0, kTitleRobustWeight, kTitleSuspected;
 
 }  // namespace orthavion::texts

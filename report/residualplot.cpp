@@ -35,6 +35,7 @@ constexpr std::string_view kRed = "#d00000";
 constexpr std::string_view kGrey = "#606060";
 constexpr std::string_view kVectorBlue = "#0050b0";
 constexpr std::string_view kBarGreen = "#2e7d32";
+constexpr std::string_view kStartOrange = "#e07000";
 constexpr std::string_view kGridGrey = "#d8d8d8";
 
 /// Appends ` name="value"` with the value in user units.
@@ -152,6 +153,25 @@ void Arrow(std::string& out, double x, double y, double dx, double dy, std::stri
   out += "</g>\n";
 }
 
+/// The start system's residual from (x, y) by (dx, dy) user units: a dotted
+/// line ended by a hollow diamond, the second symbol of a residual.
+void StartVector(std::string& out, double x, double y, double dx, double dy) {
+  out += "<g class=\"start-vector\">\n";
+  if (std::hypot(dx, dy) >= 0.01)
+    Line(out, x, y, x + dx, y + dy, kStartOrange, 1.5, " stroke-dasharray=\"1.5 2\"");
+  out += "<polygon points=\"";
+  const double tipX = x + dx, tipY = y + dy;
+  const double corners[8] = {tipX, tipY - 4, tipX + 4, tipY, tipX, tipY + 4, tipX - 4, tipY};
+  for (int i = 0; i < 8; ++i) {
+    if (i > 0) out += ' ';
+    AppendNumber(out, corners[i], 2);
+  }
+  out += "\" fill=\"#ffffff\"";
+  Attr(out, "stroke", kStartOrange);
+  Attr(out, "stroke-width", 1.5);
+  out += "/>\n</g>\n";
+}
+
 /// A vertical bar for vZ beside (x, y), left of it or (`right`) right of it:
 /// up for positive values.
 void HeightBar(std::string& out, double x, double y, double height, std::string_view colour,
@@ -246,6 +266,9 @@ void Point(std::string& out, const PlotPoint& p, const Plan& plan, double unitsP
   if (residuals) {
     Arrow(out, x, y, dx, dy, red ? kRed : kVectorBlue, p.kind == PlotPointKind::Check);
     HeightBar(out, x, y, dz, red ? kRed : kBarGreen, !left);
+    if (p.startResidual)
+      StartVector(out, x, y, (*p.startResidual)[0] * unitsPerResidualMetre,
+                  -(*p.startResidual)[1] * unitsPerResidualMetre);
   }
   Symbol(out, p.kind, x, y, ink);
   // Every label in the plot's one text size; grey tells the new points.
@@ -256,7 +279,7 @@ void Point(std::string& out, const PlotPoint& p, const Plan& plan, double unitsP
 
 /// The legend: symbols, the vector scale with a 1 cm arrow, the scale bar.
 void Legend(std::string& out, const RoundLength& residualPerCm, const RoundLength& bar,
-            double unitsPerMetre) {
+            double unitsPerMetre, bool startResiduals) {
   const double x = kLegendLeft, textX = kLegendLeft + 20;
   double y = kFrameTop + 12;
   Text(out, x, y, texts::kPlotTitle, "start", kBlack, " font-size=\"15\" font-weight=\"bold\"");
@@ -271,6 +294,16 @@ void Legend(std::string& out, const RoundLength& residualPerCm, const RoundLengt
   for (const auto& k : kinds) {
     Symbol(out, k.kind, x + 8, y - 4, k.colour);
     Text(out, textX, y, k.text, "start", kBlack);
+    y += 24;
+  }
+  if (startResiduals) {
+    Arrow(out, x, y - 4, 16, 0, kVectorBlue, false);
+    Text(out, textX, y, texts::kPlotTargetResidual, "start", kBlack);
+    y += 24;
+    StartVector(out, x, y - 4, 12, 0);
+    Text(out, textX, y, texts::kPlotStartResidual, "start", kBlack);
+    y += 16;
+    Text(out, textX, y, texts::kPlotStartResidualTurned, "start", kBlack, " font-size=\"10\"");
     y += 24;
   }
   HeightBar(out, x + 19, y + 2, 16, kBarGreen);
@@ -293,10 +326,16 @@ void Legend(std::string& out, const RoundLength& residualPerCm, const RoundLengt
 
 std::string ResidualPlotSvg(const PlotInput& input) {
   double largest = 0;  // the largest residual drawn [m]
+  bool startResiduals = false;
   for (const PlotPoint& p : input.points) {
     for (const double v : {p.x, p.y, p.vx, p.vy, p.vz}) RequireFinite(v);
-    if (p.kind != PlotPointKind::New)
-      largest = std::max({largest, std::hypot(p.vx, p.vy), std::abs(p.vz)});
+    if (p.kind == PlotPointKind::New) continue;
+    largest = std::max({largest, std::hypot(p.vx, p.vy), std::abs(p.vz)});
+    if (p.startResidual) {
+      for (const double v : *p.startResidual) RequireFinite(v);
+      largest = std::max(largest, std::hypot((*p.startResidual)[0], (*p.startResidual)[1]));
+      startResiduals = true;
+    }
   }
   if (!(largest <= kLargest)) RaiseFpOverflow();
   const Plan plan = PlanOf(input.points);
@@ -319,7 +358,7 @@ std::string ResidualPlotSvg(const PlotInput& input) {
   Grid(out, plan, bar);
   Rect(out, kFrameLeft, kFrameTop, kFrameSize, kFrameSize, "none", kBlack);
   for (const PlotPoint& p : input.points) Point(out, p, plan, unitsPerResidualMetre);
-  Legend(out, residualPerCm, bar, plan.unitsPerMetre);
+  Legend(out, residualPerCm, bar, plan.unitsPerMetre, startResiduals);
   out += "</svg>\n";
   return out;
 }

@@ -3,6 +3,8 @@
 // residual vectors of its control points, written as SVG. The window, the
 // report and the printed page all draw this one picture.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct PlotPoint {
   double x = 0, y = 0;            ///< coordinates in the target system [m]
   double vx = 0, vy = 0, vz = 0;  ///< residuals [m]; drawn for used and check points only
   bool flagged = false;           ///< test value above the critical value; used and check points only
+  /// A used point's residual in the start system (vX, vY) [m], turned into
+  /// the target system's orientation; none where the start system is
+  /// error-free.
+  std::optional<std::array<double, 2>> startResidual;
 };
 
 /// The points to draw, in the order in which they are drawn.
@@ -45,6 +51,9 @@ struct PlotInput {
 /// tenth of a millimetre mean nothing in a survey, so the vector scale is
 /// never finer than 1 cm ≙ 0.1 mm and the rounding noise of an exact fit
 /// stays invisible. Flagged points are drawn in red, all others not.
+/// A start-system residual is a second vector at the same scale, dotted in
+/// orange and ended by a hollow diamond; the legend names both kinds of
+/// vector when some point has one.
 ///
 /// Each point is one <g> element with data-point="<id>" (escaped, read back
 /// as the id) holding its symbol, vector, bar and label. Coordinates are

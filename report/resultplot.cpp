@@ -2,7 +2,21 @@
 
 namespace orthavion {
 
+namespace {
+
+/// The start-system residual of `p` as the target system's plan shows it:
+/// vX, vY of R·v scaled by the row scales [m].
+std::array<double, 2> TurnedIntoTarget(const Transformation& t, const Vec3& v) {
+  std::array<double, 2> turned{};
+  for (std::size_t i = 0; i < 2; ++i)
+    turned[i] = (t.R[i][0] * v[0] + t.R[i][1] * v[1] + t.R[i][2] * v[2]) * t.rowScale[i];
+  return turned;
+}
+
+}  // namespace
+
 PlotInput PlotInputOf(const AdjustmentResult& result) {
+  const bool startObserved = result.weighted && result.weighted->startObserved;
   PlotInput input;
   input.points.reserve(result.controlPoints.size() + result.newPoints.size());
   for (const ControlPointResult& p : result.controlPoints) {
@@ -15,6 +29,8 @@ PlotInput PlotInputOf(const AdjustmentResult& result) {
     q.vy = p.residual[1];
     q.vz = p.residual[2];
     q.flagged = p.used && p.flagged;
+    if (startObserved && p.used)
+      q.startResidual = TurnedIntoTarget(result.transformation, p.startResidual);
     input.points.push_back(std::move(q));
   }
   for (const NewPointResult& p : result.newPoints) {

@@ -12,7 +12,9 @@ namespace orthavion {
 /// its target coordinates with its residual (used points as used, excluded
 /// ones as check points), flagged exactly when its test value exceeds the
 /// critical value (check points have none, so they are never flagged), then
-/// every new point at its transformed coordinates.
+/// every new point at its transformed coordinates. A weighted result with
+/// errors in both systems gives each used point its start residual too,
+/// turned by the estimate's rotation and scaled by its row scales.
 PlotInput PlotInputOf(const AdjustmentResult& result);
 
 /// `ResidualPlotSvg(PlotInputOf(result))`; throws as that does.

@@ -27,7 +27,18 @@ std::string Dumped(const Json& j) {
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json ControlPoint(const ControlPointResult& p) {
+// What a weighted adjustment adds to a used control point.
+void AddWeighted(Json& j, const ControlPointResult& p) {
+  j["sigma_start_m"] = Array(p.sigmaStart);
+  j["sigma_target_m"] = Array(p.sigmaTarget);
+  j["start_residual_m"] = Array(p.startResidual);
+  j["start_redundancy"] = Array(p.startRedundancy);
+  j["start_test_value"] = OptionalArray(p.startTestValue);
+  j["start_mdb_m"] = OptionalArray(p.startMdb);
+  j["robust_weight"] = Optional(p.robustWeight);
+}
+
+Json ControlPoint(const ControlPointResult& p, bool weighted) {
   Json j;
   j["id"] = p.id;
   j["used"] = p.used;
@@ -40,6 +51,7 @@ Json ControlPoint(const ControlPointResult& p) {
     j["test_value"] = OptionalArray(p.testValue);
     j["mdb_m"] = OptionalArray(p.mdb);
     j["flagged"] = p.flagged;
+    if (weighted) AddWeighted(j, p);
   }
   return j;
 }
@@ -51,6 +63,36 @@ Json NewPoint(const NewPointResult& n) {
   j["transformed_m"] = Array(n.transformed);
   j["sigma_m"] = Array(n.sigma);
   return j;
+}
+
+Json Component(const VarianceComponent& c) {
+  return {{"factor", c.factor}, {"redundancy", c.redundancy}};
+}
+
+const char* RobustName(const std::optional<RobustKind>& robust) {
+  if (!robust) return nullptr;
+  return *robust == RobustKind::Huber ? "huber" : "danish";
+}
+
+// The members a weighted adjustment adds to the result's head.
+void AddWeighted(Json& j, const WeightedSummary& w) {
+  j["s0"] = w.s0;
+  j["vtpv"] = w.vtpv;
+  j["sigma_apriori"] = {{"translation_m", Array(w.sigmaAprioriTranslation)},
+                        {"rotation_gon", Array(w.sigmaAprioriRotationGon)},
+                        {"scale_ppm", w.sigmaAprioriScalePpm}};
+  if (w.varianceComponents)
+    j["variance_components"] = {{"start", Component((*w.varianceComponents)[0])},
+                                {"target", Component((*w.varianceComponents)[1])}};
+  else
+    j["variance_components"] = nullptr;
+  const char* robust = RobustName(w.robust);
+  j["weighted"] = {{"model", w.startObserved ? "gauss-helmert" : "gauss-markov"},
+                   {"iterations", w.iterations},
+                   {"tolerance_m", w.tolerance},
+                   {"robust", robust ? Json(robust) : Json(nullptr)},
+                   {"robust_iterations", w.robustIterations},
+                   {"suspected", w.suspected}};
 }
 
 // The members of the result before the point lists, in order.
@@ -94,6 +136,7 @@ Json Head(const AdjustmentResult& r) {
                         {"accepted", r.globalTest->accepted}};
   else
     j["global_test"] = nullptr;
+  if (r.weighted) AddWeighted(j, *r.weighted);
   Json steps = Json::array();
   for (const SnoopingStep& s : r.snooping) steps.push_back({{"id", s.id}, {"test_value", s.testValue}});
   j["snooping"] = std::move(steps);
@@ -128,7 +171,9 @@ void WriteResultJson(const AdjustmentResult& result,
   for (auto it = head.begin(); it != head.end(); ++it)
     out += "  " + Dumped(Json(it.key())) + ": " + Dumped(it.value()) + ",\n";
   sink(out);
-  List("control_points", result.controlPoints, ControlPoint, false, sink);
+  const bool weighted = result.weighted.has_value();
+  List("control_points", result.controlPoints,
+       [weighted](const ControlPointResult& p) { return ControlPoint(p, weighted); }, false, sink);
   List("new_points", result.newPoints, NewPoint, true, sink);
   sink("}\n");
 }

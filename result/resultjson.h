@@ -19,6 +19,17 @@ namespace orthavion {
 ///              + target_centroid_i.
 /// A missing value (a test value where nothing checks the coordinate, no
 /// σ0) is null.
+///
+/// A weighted result adds, before "snooping": "s0" [1], "vtpv" [1],
+/// "sigma_apriori" (the parameters' a-priori σ: "translation_m",
+/// "rotation_gon", "scale_ppm"), "variance_components" ("start" and
+/// "target", each "factor" and "redundancy"; null without) and "weighted"
+/// ("model" "gauss-helmert" or "gauss-markov", "iterations", "tolerance_m",
+/// "robust" "huber", "danish" or null, "robust_iterations", "suspected");
+/// each used control point adds "sigma_start_m", "sigma_target_m",
+/// "start_residual_m", "start_redundancy", "start_test_value", "start_mdb_m"
+/// and "robust_weight" (null unless robust). An unweighted result has none
+/// of them.
 void WriteResultJson(const AdjustmentResult& result,
                      const std::function<void(std::string_view)>& sink);
 

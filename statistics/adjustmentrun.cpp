@@ -171,7 +171,7 @@ AdjustmentResult AdjustWithout(PointTable& P, std::vector<std::int32_t> excluded
   AddCheckPoints(out, result);
   if (options.snooping) AddSnooping(out, result);
   if (options.statistics) AddStatistics(out, result);
-  if (weighted) AddWeighted(out, result);
+  if (weighted) AddWeighted(out, result, options.statistics);
   return result;
 }
 
@@ -199,12 +199,17 @@ AdjustmentResult AdjustmentRun(RunState& state, const std::string& startFile,
   state.protocol.Clear();
   LiesStartsystem(state, startFile);
   LiesZielsystem(state, targetFile, processEvents);
-  ExcludedEntries(state.P, options.exclude);  // a bad option leaves the transformation in force
+  // A bad option, and deviations that cannot be read or do not fit the
+  // points, leave the transformation in force.
+  ExcludedEntries(state.P, options.exclude);
+  const PointDeviationTable perPoint =
+      ReadPointDeviations(options.deviations, startFile, targetFile);
+  if (options.deviations.Given()) ResolveDeviations(state.P, options.deviations, perPoint);
   state.transformation.reset();
   ProtocolWriter out(state.protocol, DecimalSeparator());
-  AdjustmentResult result = Adjust(state.P, options, out, [&state](const Transformation& t) {
-    state.transformation = t;
-  });
+  AdjustmentResult result = Adjust(
+      state.P, options, out, [&state](const Transformation& t) { state.transformation = t; },
+      perPoint);
   result.startFile = FileNameText(startFile);
   result.targetFile = FileNameText(targetFile);
   return result;

@@ -70,15 +70,19 @@ AdjustmentResult Adjust(const PointTable& read, const AdjustmentOptions& options
 
 /// The transformation run with the adjustment's options, the thin outer
 /// layer of `Adjust` on `state`: clears the protocol, reads both point
-/// files (listing them), checks the excluded points, withdraws the
-/// transformation in force and adjusts, the lines going to the state's
-/// protocol with the decimal separator the reading left; the final
-/// estimate is in force once its parameters are complete.
+/// files (listing them), checks the excluded points, reads the per-point
+/// deviations the options ask for (`ReadPointDeviations`) and resolves
+/// them, withdraws the transformation in force and adjusts, the lines
+/// going to the state's protocol with the decimal separator the reading of
+/// the point files left; the final estimate is in force once its
+/// parameters are complete.
 ///
 /// Does not save the protocol (the caller saves it, with the other outputs).
 /// Errors as `Error` like the plain run (the lines so far stay in the
 /// protocol); a bad excluded point: `OptionError` naming it, after the
-/// listings, with the transformation in force left as it was.
+/// listings, with the transformation in force left as it was, as it is
+/// left by an error of the deviations (a file that cannot be read, a
+/// point without one).
 AdjustmentResult AdjustmentRun(RunState& state, const std::string& startFile,
                                const std::string& targetFile, const AdjustmentOptions& options,
                                const ProcessEvents& processEvents = {});

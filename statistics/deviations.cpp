@@ -1,32 +1,41 @@
 #include "statistics/deviations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/error.h"
 #include "base/texts.h"
+#include "statistics/statisticstexts.h"
 
 namespace orthavion {
 
 namespace {
 
-std::optional<Vec3> Own(const PointDeviationTable& perPoint, const std::string& id, bool start) {
-  const auto it = perPoint.find(id);
-  if (it == perPoint.end()) return std::nullopt;
-  const auto& value = start ? it->second.start : it->second.target;
-  if (!value) return std::nullopt;
-  return Vec3{(*value)[0], (*value)[1], (*value)[2]};
-}
-
-Vec3 Resolved(const std::string& id, const std::optional<Vec3>& own,
-              const std::optional<double>& global, bool start) {
-  const std::string_view system = start ? "Startsystem" : "Zielsystem";
-  if (!own && !global)
-    throw Error(texts::Joined({"Keine Standardabweichung a priori für Punkt ", id, " (", system, ")"}));
-  const Vec3 s = own ? *own : Vec3{*global, *global, *global};
-  for (const double v : s)
-    if (!std::isfinite(v) || v < 0.0 || (!start && v == 0.0))
-      throw Error(texts::Joined({"Ungültige Standardabweichung a priori für Punkt ", id, " (", system, ")"}));
-  return s;
+/// σ of X, Y, Z [m] of the point `id` in `system`: its own (`own`), else
+/// the global value; none, `required`: `Error` naming the point and the
+/// system, else 0 (error-free). A negative or not finite one, or with
+/// `target` one of 0: `Error` naming the point and the system.
+Vec3 Resolved(const std::string& id, const std::optional<std::array<double, 3>>& own,
+              const std::optional<double>& global, std::string_view system, bool required,
+              bool target) {
+  Vec3 sigma{};
+  if (own)
+    sigma = *own;
+  else if (global)
+    sigma.fill(*global);
+  else if (required)
+    throw Error(texts::NoDeviationText(id, system));
+  for (const double s : sigma) {
+    std::string_view problem;
+    if (!std::isfinite(s))
+      problem = texts::kPointDeviationNotFinite;
+    else if (s < 0.0)
+      problem = texts::kPointDeviationNegative;
+    else if (target && s == 0.0)
+      problem = texts::kPointTargetDeviationZero;
+    if (!problem.empty()) throw Error(texts::BadPointDeviationText(id, system, problem));
+  }
+  return sigma;
 }
 
 }  // namespace
@@ -34,19 +43,33 @@ Vec3 Resolved(const std::string& id, const std::optional<Vec3>& own,
 Deviations ResolveDeviations(const PointTable& P, const DeviationOptions& options,
                              const PointDeviationTable& perPoint) {
   Deviations d;
-  d.startObserved = options.start.has_value();
-  for (const auto& [id, p] : perPoint) d.startObserved = d.startObserved || p.start.has_value();
-  d.start.assign(static_cast<std::size_t>(P.size()), Vec3{});
-  d.target.assign(static_cast<std::size_t>(P.size()), Vec3{});
+  d.startObserved = options.start || std::any_of(perPoint.begin(), perPoint.end(), [](const auto& e) {
+                      return e.second.start.has_value();
+                    });
+  const auto entries = static_cast<std::size_t>(std::max(P.size(), 1));
+  d.start.assign(entries, Vec3{});
+  d.target.assign(entries, Vec3{});
   for (std::int32_t i = 1; i <= P.High(); ++i) {
     const TPunktTyp& p = P[i];
     const bool control = p.Passpunkt || p.Kontrollpunkt;
-    if (!control && !p.IstStartsystem) continue;
+    if (!control && !p.IstStartsystem) continue;  // a point of the target file only
+    const auto found = perPoint.find(p.NR);
+    const PointDeviations own = found == perPoint.end() ? PointDeviations{} : found->second;
+    const auto k = static_cast<std::size_t>(i);
     if (d.startObserved)
-      d.start[i] = Resolved(p.NR, Own(perPoint, p.NR, true), options.start, true);
-    if (control) d.target[i] = Resolved(p.NR, Own(perPoint, p.NR, false), options.target, false);
+      d.start[k] = Resolved(p.NR, own.start, options.start, texts::kRoleStartFile, control, false);
+    if (control)
+      d.target[k] = Resolved(p.NR, own.target, options.target, texts::kRoleTargetFile, true, true);
   }
   return d;
+}
+
+PointDeviationTable ReadPointDeviations(const DeviationOptions& options,
+                                        const std::string& startFile,
+                                        const std::string& targetFile) {
+  if (options.file) return ReadDeviationFile(*options.file);
+  if (options.columns) return ReadDeviationColumns(startFile, targetFile);
+  return {};
 }
 
 }  // namespace orthavion

@@ -42,4 +42,12 @@ struct Deviations {
 Deviations ResolveDeviations(const PointTable& P, const DeviationOptions& options,
                              const PointDeviationTable& perPoint);
 
+/// The per-point deviations `options` asks for: the file's
+/// (`ReadDeviationFile`) when it names one, else with `columns` those of
+/// the point files `startFile` and `targetFile` (`ReadDeviationColumns`),
+/// else none. Errors as the readers'.
+PointDeviationTable ReadPointDeviations(const DeviationOptions& options,
+                                        const std::string& startFile,
+                                        const std::string& targetFile);
+
 }  // namespace orthavion

@@ -18,6 +18,19 @@ std::string ExcludedTwiceText(std::string_view id) {
   return Joined({"Punkt doppelt ausgeschlossen: ", id, " (--exclude)"});
 }
 
+std::string NoDeviationText(std::string_view id, std::string_view system) {
+  return Joined({"Keine Standardabweichung a priori für Punkt ", id, " (", system, ")"});
+}
+
+std::string BadPointDeviationText(std::string_view id, std::string_view system,
+                                  std::string_view problem) {
+  return Joined({"Standardabweichung a priori für Punkt ", id, " (", system, ") ", problem});
+}
+
+const std::string_view kPointDeviationNegative = "ist negativ";
+const std::string_view kPointDeviationNotFinite = "ist keine endliche Zahl";
+const std::string_view kPointTargetDeviationZero = "ist 0 (im Zielsystem muss sie positiv sein)";
+
 const std::string_view kCheckPointsCaption = "Kontrollpunkte (nicht in der Schätzung)";
 const std::string_view kCheckPointsTitles =
     "Punktnummer              X              Y              Z         vX         vY"

@@ -1,7 +1,7 @@
 #pragma once
 // The adjustment's own texts: the protocol lines of excluded points, check
 // points, data snooping and the statistics sections, and the errors of an
-// exclusion that does not fit the point files. Written once in
+// exclusion or of a-priori deviations that do not fit the point files. Written once in
 // statisticstexts.cpp (see base/texts.h); the report and the analysis window
 // use the captions and words they share with the protocol from here.
 
@@ -18,6 +18,19 @@ extern const std::string_view kNoPoints;
 std::string NotAControlPointText(std::string_view id);
 /// "Punkt doppelt ausgeschlossen: <id> (--exclude)"
 std::string ExcludedTwiceText(std::string_view id);
+
+// The a-priori standard deviations of a point's coordinates in `system`
+// (`kRoleStartFile` "Startsystem" or `kRoleTargetFile` "Zielsystem").
+/// "Keine Standardabweichung a priori für Punkt <id> (<system>)"
+std::string NoDeviationText(std::string_view id, std::string_view system);
+/// "Standardabweichung a priori für Punkt <id> (<system>) <problem>", the
+/// problem one of the texts below.
+std::string BadPointDeviationText(std::string_view id, std::string_view system,
+                                  std::string_view problem);
+/// What is wrong with a deviation: negative; not finite; 0 in the target
+/// system.
+extern const std::string_view kPointDeviationNegative, kPointDeviationNotFinite,
+    kPointTargetDeviationZero;
 
 // Captions and column titles of the sections.
 extern const std::string_view kCheckPointsCaption, kCheckPointsTitles, kSnoopingNothingExcluded,

@@ -184,8 +184,9 @@ Solution Solve(Parameters& p, std::vector<Observation>& obs, double tolerance, d
     for (int j = 3; j < u; ++j) shift = std::max(shift, std::fabs(dp[j]) * extent);
     // A correction below the tolerance is not applied: the residuals are
     // those at the estimate as it stands.
-    const bool converged = shift <= tolerance;
-    if (converged) dp.fill(0.0);
+    const bool small = shift <= tolerance;
+    if (small) dp.fill(0.0);
+    double moved = 0.0;  // how far the start coordinates' estimates move
     for (std::size_t i = 0; i < obs.size(); ++i) {
       Observation& o = obs[i];
       Vec3 Adw = w[i];
@@ -194,12 +195,17 @@ Solution Solve(Parameters& p, std::vector<Observation>& obs, double tolerance, d
       const Vec3 k = Times(o.W, Adw);  // minus the correlates
       const Vec3 Btk = TransposedTimes(o.B, k);
       for (int c = 0; c < 3; ++c) {
-        o.vx[c] = -Variance(o.sx[c], o.weight) * Btk[c];
+        const double vx = -Variance(o.sx[c], o.weight) * Btk[c];
+        moved = std::max(moved, std::fabs(vx - o.vx[c]));
+        o.vx[c] = vx;
         o.vy[c] = Variance(o.sy[c], o.weight) * k[c];
       }
     }
     CheckFp();
-    if (converged) return s;
+    // Converged when neither the parameters nor the start coordinates'
+    // estimates, at which the Jacobian was taken, still move.
+    if (small && moved <= tolerance) return s;
+    if (small) continue;
     for (int j = 0; j < 3; ++j) p.tau[j] += dp[j];
     int col = 3;
     for (int a = firstAngle; a < 3; ++a) p.angle[a] += dp[col++];

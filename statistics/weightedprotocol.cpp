@@ -104,7 +104,7 @@ void AddWeightedParameters(ProtocolWriter& out, const AdjustmentResult& r) {
                                           w.sigmaAprioriScalePpm, r.sigmaScalePpm});
 }
 
-void AddWeighted(ProtocolWriter& out, const AdjustmentResult& r) {
+void AddWeighted(ProtocolWriter& out, const AdjustmentResult& r, bool parametersShown) {
   const WeightedSummary& w = *r.weighted;
   out.Add("");
   out.Add(texts::kWeightedCaption);
@@ -115,9 +115,11 @@ void AddWeighted(ProtocolWriter& out, const AdjustmentResult& r) {
   out.Add(texts::kWeightedGlobalTestFormat,
           {g.statistic, r.degreesOfFreedom, g.quantile,
            g.accepted ? texts::kAccepted : texts::kRejected});
-  out.Add("");
-  out.Add(texts::kWeightedParametersCaption);
-  AddWeightedParameters(out, r);
+  if (!parametersShown) {
+    out.Add("");
+    out.Add(texts::kWeightedParametersCaption);
+    AddWeightedParameters(out, r);
+  }
   AddDeviations(out, r);
   if (w.startObserved) AddStartTests(out, r);
   if (w.varianceComponents) AddComponents(out, *w.varianceComponents, w.startObserved);

@@ -62,6 +62,6 @@ const std::string_view kRobustTitles = "Punktnummer     Gewicht";
 const std::string_view kSuspectedFormat = "Vermutete grobe Fehler: %s";
 const std::string_view kWeightedTestLine = "Test: w-Test (Baarda, Standardabweichungen a priori)";
 const std::string_view kWeightedEstimateFormat =
-    "Ausgleichung mit Standardabweichungen a priori: Parameter nach %d Iterationen";
+    "Parameter der Ausgleichung mit Standardabweichungen a priori (Iterationen: %d)";
 
 }  // namespace orthavion::texts

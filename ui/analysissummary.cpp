@@ -20,6 +20,14 @@ std::string AnalysisSummary(const AdjustmentResult& result) {
   line.append(std::to_string(result.degreesOfFreedom));
   line.append(texts::kSummarySeparator).append(texts::kSummaryM0);
   AppendFormatWith(line, '.', "%.4f m", {result.m0});
+  if (result.weighted) {
+    const WeightedSummary& w = *result.weighted;
+    line.append(texts::kSummarySeparator).append(texts::kSummaryS0);
+    AppendFormatWith(line, '.', "%.3f", {w.s0});
+    line.append(" (").append(w.startObserved ? texts::kSummaryGaussHelmert : texts::kSummaryGaussMarkov);
+    if (w.robust) line.append(*w.robust == RobustKind::Huber ? texts::kSummaryHuber : texts::kSummaryDanish);
+    line.append(")");
+  }
   if (result.globalTest) {
     line.append(texts::kSummarySeparator).append(texts::kSummaryGlobalTest);
     line.append(result.globalTest->accepted ? texts::kAccepted : texts::kRejected);

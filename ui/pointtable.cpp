@@ -101,6 +101,43 @@ std::optional<double> Largest(const std::array<std::optional<double>, 3>& values
   return First(values, [](double a, double b) { return a > b; });
 }
 
+/// The weighted columns a result has, in order.
+std::vector<TPointTable::Weighted> WeightedColumns(const orthavion::AdjustmentResult& result) {
+  using W = TPointTable::Weighted;
+  if (!result.weighted) return {};
+  const bool start = result.weighted->startObserved;
+  std::vector<W> columns;
+  if (start) columns.push_back(W::SigmaStart);
+  columns.push_back(W::SigmaTarget);
+  if (start) {
+    columns.push_back(W::StartVs);
+    columns.push_back(W::StartTest);
+  }
+  if (result.weighted->robust) columns.push_back(W::RobustWeight);
+  return columns;
+}
+
+/// The title and tooltip of a weighted column.
+std::pair<std::string_view, std::string_view> TitleOf(TPointTable::Weighted w) {
+  using W = TPointTable::Weighted;
+  switch (w) {
+    case W::SigmaStart: return {texts::kAnalysisSigmaStart, texts::kAnalysisSigmaHint};
+    case W::SigmaTarget: return {texts::kAnalysisSigmaTarget, texts::kAnalysisSigmaHint};
+    case W::StartVs: return {texts::kAnalysisStartVs, texts::kAnalysisStartVsHint};
+    case W::StartTest: return {texts::kAnalysisStartTest, texts::kAnalysisStartTestHint};
+    case W::RobustWeight: return {texts::kAnalysisRobustWeight, texts::kAnalysisRobustWeightHint};
+  }
+  return {};
+}
+
+/// A cell of the largest of three a-priori σ, all three in its tooltip.
+QTableWidgetItem* SigmaItem(const orthavion::Vec3& sigma) {
+  auto* item = new NumberItem(std::max({sigma[0], sigma[1], sigma[2]}), "%.4f");
+  item->setToolTip(ToQString(orthavion::FormatWith('.', "sX %.4f  sY %.4f  sZ %.4f m",
+                                                   {sigma[0], sigma[1], sigma[2]})));
+  return item;
+}
+
 }  // namespace
 
 TPointTable::TPointTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {
@@ -134,6 +171,14 @@ TPointTable::TPointTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {
 void TPointTable::ShowPoints(const orthavion::AdjustmentResult& result) {
   setSortingEnabled(false);
   clearContents();
+  weighted_ = WeightedColumns(result);
+  setColumnCount(kColumns + static_cast<int>(weighted_.size()));
+  for (std::size_t k = 0; k < weighted_.size(); ++k) {
+    const auto [title, hint] = TitleOf(weighted_[k]);
+    auto* header = new QTableWidgetItem(ToQString(title));
+    header->setToolTip(ToQString(hint));
+    setHorizontalHeaderItem(kColumns + static_cast<int>(k), header);
+  }
   setRowCount(static_cast<int>(result.controlPoints.size()));
   for (int row = 0; row < rowCount(); ++row) {
     const orthavion::ControlPointResult& p = result.controlPoints[static_cast<std::size_t>(row)];
@@ -151,11 +196,42 @@ void TPointTable::ShowPoints(const orthavion::AdjustmentResult& result) {
     }
     setItem(row, kTest, new NumberItem(LargestMagnitude(p.testValue), "%.2f", SortBy::Magnitude));
     setItem(row, kMdb, new NumberItem(Largest(p.mdb), "%.4f"));
+    ShowWeighted(row, p);
     if (p.flagged)
-      for (int c = 0; c < kColumns; ++c) item(row, c)->setForeground(Qt::red);
+      for (int c = 0; c < columnCount(); ++c) item(row, c)->setForeground(Qt::red);
   }
   setSortingEnabled(true);
   resizeColumnsToContents();
+}
+
+void TPointTable::ShowWeighted(int row, const orthavion::ControlPointResult& p) {
+  const std::optional<double> none;
+  for (std::size_t k = 0; k < weighted_.size(); ++k) {
+    const int column = kColumns + static_cast<int>(k);
+    if (!p.used) {  // a check point has no weights
+      setItem(row, column, new NumberItem(none, ""));
+      continue;
+    }
+    switch (weighted_[k]) {
+      case Weighted::SigmaStart: setItem(row, column, SigmaItem(p.sigmaStart)); break;
+      case Weighted::SigmaTarget: setItem(row, column, SigmaItem(p.sigmaTarget)); break;
+      case Weighted::StartVs:
+        setItem(row, column, new NumberItem(Length(p.startResidual), "%.4f"));
+        break;
+      case Weighted::StartTest:
+        setItem(row, column,
+                new NumberItem(LargestMagnitude(p.startTestValue), "%.2f", SortBy::Magnitude));
+        break;
+      case Weighted::RobustWeight:
+        setItem(row, column, new NumberItem(p.robustWeight, "%.3f"));
+        break;
+    }
+  }
+}
+
+int TPointTable::ColumnOf(Weighted w) const {
+  const auto at = std::find(weighted_.begin(), weighted_.end(), w);
+  return at == weighted_.end() ? -1 : kColumns + static_cast<int>(at - weighted_.begin());
 }
 
 std::size_t TPointTable::PointOf(int row) const {

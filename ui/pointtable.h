@@ -16,15 +16,25 @@
 /// Ctrl+C and the context menu's "Kopieren" copy the selected cells, or the
 /// whole table when nothing is selected, under their column titles as
 /// tab-separated lines.
+///
+/// A weighted result adds columns after these, only those it has: the
+/// largest a-priori σ of the start coordinates (where the start system is
+/// observed) and of the target's, the start residual's length and its test
+/// value largest in magnitude (start observed), and the robust weight
+/// (a robust estimate).
 class TPointTable : public QTableWidget {
   Q_OBJECT
 public:
   /// Table columns.
   enum Column { kUse, kId, kVx, kVy, kVz, kVs, kR, kTest, kMdb, kColumns };
+  /// The columns of a weighted result, after `kColumns`.
+  enum class Weighted { SigmaStart, SigmaTarget, StartVs, StartTest, RobustWeight };
 
   explicit TPointTable(QWidget* parent = nullptr);
   /// Shows the control points of `result`, every used point checked.
   void ShowPoints(const orthavion::AdjustmentResult& result);
+  /// The column of `w` for the result shown, or -1 when it has none.
+  int ColumnOf(Weighted w) const;
   /// The points whose box is unchecked, as indices into the control points
   /// of the result shown, ascending whatever the sort.
   std::vector<std::size_t> UncheckedPoints() const;
@@ -46,4 +56,8 @@ protected:
 private:
   /// The index into the result's control points of the point in `row`.
   std::size_t PointOf(int row) const;
+  /// Fills the weighted columns of `row` for the point `p`.
+  void ShowWeighted(int row, const orthavion::ControlPointResult& p);
+
+  std::vector<Weighted> weighted_;  // the weighted columns shown, in order
 };

@@ -50,6 +50,23 @@ const std::string_view kSummarySnooping = "Datensnooping: ";
 const std::string_view kSummaryW = "w = ";
 const std::string_view kSummaryTau = "Tau = ";
 const std::string_view kSummarySeparator = "   |   ";
+const std::string_view kSummaryS0 = "s0 = ";
+const std::string_view kSummaryGaussHelmert = "gewichtet, Gauß-Helmert";
+const std::string_view kSummaryGaussMarkov = "gewichtet, Gauß-Markov";
+const std::string_view kSummaryHuber = ", robust (Huber)";
+const std::string_view kSummaryDanish = ", robust (dänisch)";
+const std::string_view kAnalysisSigmaStart = "σ Start [m]";
+const std::string_view kAnalysisSigmaTarget = "σ Ziel [m]";
+const std::string_view kAnalysisSigmaHint =
+    "Größte Standardabweichung a priori der drei Koordinaten (alle drei im Tooltip der Zelle)";
+const std::string_view kAnalysisStartVs = "vS Start [m]";
+const std::string_view kAnalysisStartVsHint = "Länge der Restklaffe im Startsystem";
+const std::string_view kAnalysisStartTest = "w Start";
+const std::string_view kAnalysisStartTestHint =
+    "Betragsgrößte Testgröße w der Startkoordinaten";
+const std::string_view kAnalysisRobustWeight = "Robustgewicht";
+const std::string_view kAnalysisRobustWeightHint =
+    "Gewichtsfaktor der robusten Schätzung (1: voll gewichtet, klein: verdächtig)";
 
 std::string_view ModelTitle(Model model) {
   switch (model) {

@@ -28,7 +28,12 @@ extern const std::string_view kAnalysisJsonFileName, kAnalysisProjFileName, kAna
 /// separates them.
 extern const std::string_view kSummaryModel, kSummaryPointsUsed, kSummaryOf,
     kSummaryDegreesOfFreedom, kSummaryM0, kSummaryGlobalTest, kSummarySnooping, kSummaryW,
-    kSummaryTau, kSummarySeparator;
+    kSummaryTau, kSummarySeparator, kSummaryS0, kSummaryGaussHelmert, kSummaryGaussMarkov,
+    kSummaryHuber, kSummaryDanish;
+// The analysis table's columns of a weighted result.
+extern const std::string_view kAnalysisSigmaStart, kAnalysisSigmaTarget, kAnalysisSigmaHint,
+    kAnalysisStartVs, kAnalysisStartVsHint, kAnalysisStartTest, kAnalysisStartTestHint,
+    kAnalysisRobustWeight, kAnalysisRobustWeightHint;
 /// The German name of `model`, e.g. "Ähnlichkeitstransformation (7 Parameter)".
 std::string_view ModelTitle(Model model);
 /// "Ungültiger Wert für sigma0: <value> (eine positive Zahl in Metern)"

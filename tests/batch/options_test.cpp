@@ -43,6 +43,13 @@ std::string Described(const Arguments& a) {
   if (a.options.snooping) add("snooping");
   if (a.options.statistics) add("statistics");
   if (a.options.sigma0) add("sigma0=" + std::to_string(*a.options.sigma0));
+  const DeviationOptions& deviations = a.options.deviations;
+  if (deviations.start) add("sigma-start=" + std::to_string(*deviations.start));
+  if (deviations.target) add("sigma-target=" + std::to_string(*deviations.target));
+  if (deviations.file) add("sigmas=" + *deviations.file);
+  if (deviations.columns) add("sigma-columns");
+  if (a.options.varianceComponents) add("variance-components");
+  if (a.options.robust) add(*a.options.robust == RobustKind::Huber ? "robust=huber" : "robust=danish");
   if (a.outputs.json) add("json=" + *a.outputs.json);
   if (a.outputs.report) add("report=" + *a.outputs.report);
   if (a.outputs.proj) add("proj=" + *a.outputs.proj);
@@ -90,6 +97,20 @@ const AcceptedCase kAccepted[] = {
      "apply=r las=a|b target-crs=25832"},
     {"apply carries a shortened PLY file in doubles",
      {"--apply", "r", "--ply", "a", "b", "--shorten", "--double"}, "apply=r ply=a|b double shorten"},
+    {"global deviations of both systems", {"s", "t", "--sigma-start", "0.02", "--sigma-target", "5e-3"},
+     "files=s|t adjusted sigma-start=0.020000 sigma-target=0.005000"},
+    {"the last global deviation counts",
+     {"s", "t", "--sigma-target", "1", "--sigma-target", "0.25"}, "files=s|t adjusted sigma-target=0.250000"},
+    {"a deviation file with a global start value and components",
+     {"--sigmas", "sig.txt", "s", "t", "--sigma-start", "0.01", "--variance-components"},
+     "files=s|t adjusted sigma-start=0.010000 sigmas=sig.txt variance-components"},
+    {"the columns with a robust estimate", {"s", "t", "--sigma-columns", "--robust", "huber"},
+     "files=s|t adjusted sigma-columns robust=huber"},
+    {"the last robust kind counts",
+     {"s", "t", "--sigmas", "f", "--robust", "huber", "--robust", "danish"},
+     "files=s|t adjusted sigmas=f robust=danish"},
+    {"columns and a global target value", {"s", "t", "--sigma-columns", "--sigma-target", "0.003"},
+     "files=s|t adjusted sigma-target=0.003000 sigma-columns"},
     {"help answers whatever the files", {"s", "--help"}, "help"},
     {"version after three files", {"a", "b", "c", "--version"}, "version"},
     {"help with a form that does not fit", {"--help", "--apply", "r.json"}, "apply=r.json help"},
@@ -159,6 +180,35 @@ const RejectedCase kRejected[] = {
     {"apply and a file word", {"s", "--apply", "r", "--obj", "a", "b"}, ""},
     {"apply and statistics", {"--apply", "r", "--obj", "a", "b", "--statistics"}, ""},
     {"apply and an output", {"--apply", "r", "--obj", "a", "b", "--json", "x"}, ""},
+    {"a start deviation with a decimal comma", {"s", "t", "--sigma-start", "0,01"},
+     texts::BadSigmaText("--sigma-start", "0,01")},
+    {"a target deviation zero", {"s", "t", "--sigma-target", "0"},
+     texts::BadSigmaText("--sigma-target", "0")},
+    {"a negative target deviation", {"s", "t", "--sigma-target", "-0.01"},
+     texts::BadSigmaText("--sigma-target", "-0.01")},
+    {"a start deviation zero", {"s", "t", "--sigma-start", "0"},
+     texts::BadSigmaText("--sigma-start", "0")},
+    {"sigma0 with a start deviation", {"s", "t", "--sigma0", "0.01", "--sigma-start", "0.01"},
+     texts::ExclusiveOptionsText("--sigma0", "--sigma-start")},
+    {"sigma0 with a target deviation", {"s", "t", "--sigma-target", "0.01", "--sigma0", "0.01"},
+     texts::ExclusiveOptionsText("--sigma0", "--sigma-target")},
+    {"sigma0 with a deviation file", {"s", "t", "--sigma0", "0.01", "--sigmas", "f"},
+     texts::ExclusiveOptionsText("--sigma0", "--sigmas")},
+    {"sigma0 with the columns", {"s", "t", "--sigma-columns", "--sigma0", "0.01"},
+     texts::ExclusiveOptionsText("--sigma0", "--sigma-columns")},
+    {"a deviation file and the columns", {"s", "t", "--sigmas", "f", "--sigma-columns"},
+     texts::ExclusiveOptionsText("--sigmas", "--sigma-columns")},
+    {"variance components alone", {"s", "t", "--variance-components"},
+     texts::NeedsDeviationsText("--variance-components")},
+    {"variance components with sigma0 only", {"s", "t", "--sigma0", "0.01", "--variance-components"},
+     texts::NeedsDeviationsText("--variance-components")},
+    {"an unknown robust kind", {"s", "t", "--sigmas", "f", "--robust", "tukey"},
+     texts::UnknownRobustText("tukey")},
+    {"a robust kind by another spelling", {"s", "t", "--sigmas", "f", "--robust", "Huber"},
+     texts::UnknownRobustText("Huber")},
+    {"apply and a deviation file", {"--apply", "r", "--obj", "a", "b", "--sigmas", "f"}, ""},
+    {"apply and the columns", {"--apply", "r", "--xyz", "a", "b", "--sigma-columns"}, ""},
+    {"apply and a robust estimate", {"--apply", "r", "--xyz", "a", "b", "--robust", "huber"}, ""},
 };
 
 class RejectedTest : public ::testing::TestWithParam<RejectedCase> {};

@@ -280,6 +280,35 @@ TEST(FuzzRegressionTest, TheOptionRulesOfTheCheckAreThoseOfTheTable) {
   EXPECT_EQ(fuzzcheck::CheckOptionTable(), "");
 }
 
+// The options of the a-priori deviations read alike by the parser and by
+// the check's own rules, accepted and refused.
+TEST(FuzzRegressionTest, TheDeviationOptionsReadAsTheRulesSay) {
+  const struct {
+    std::vector<std::string> words;
+    bool accepted;
+  } rows[] = {
+      {{"s", "t", "--sigma-start", "0.01", "--sigma-target", "2e-3", "--variance-components"}, true},
+      {{"s", "t", "--sigmas", "f", "--robust", "danish", "--sigma-start", "1"}, true},
+      {{"s", "t", "--sigma-columns", "--robust", "huber", "--robust", "danish"}, true},
+      {{"s", "t", "--sigma-start", "0,01"}, false},
+      {{"s", "t", "--sigma-target", "0"}, false},
+      {{"s", "t", "--sigma0", "1", "--sigma-columns"}, false},
+      {{"s", "t", "--sigmas", "f", "--sigma-columns"}, false},
+      {{"s", "t", "--variance-components", "--robust", "huber"}, false},
+      {{"s", "t", "--robust", "tukey"}, false},
+      {{"s", "t", "--robust"}, false},
+      {{"--apply", "r", "--obj", "a", "b", "--sigmas", "f"}, false},
+      {{"s", "--sigmas", "--help"}, false},  // --help is the file's name
+      {{"s", "--sigma0", "1", "--sigmas", "f", "--help"}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.words.back());
+    const fuzzcheck::OptionsOutcome outcome = fuzzcheck::CheckCommandLine(row.words);
+    EXPECT_EQ(outcome.violation, "");
+    EXPECT_EQ(outcome.accepted, row.accepted) << outcome.message;
+  }
+}
+
 // How the options target makes words of its input.
 TEST(FuzzRegressionTest, CommandWordsSplitAtNulAndNameTheDictionary) {
   struct Row {

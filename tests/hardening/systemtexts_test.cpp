@@ -12,6 +12,7 @@
 #include "carry/carrytexts.h"
 #include "estimation/estimationtexts.h"
 #include "points/pointstexts.h"
+#include "points/recordfile.h"
 #include "protocol/protocoltexts.h"
 #include "fuzz/systemtexts.h"
 
@@ -103,7 +104,8 @@ TEST(SystemTextsTest, TheFuzzTargetsAcceptTheCataloguesBuiltMessages) {
   EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\nZeile x in " + quoted));
   EXPECT_FALSE(fuzzcheck::IsSystemErrorText(std::string(texts::kOverflow) + "\n" + quoted));
   for (int missing = 1; missing <= 4; ++missing)
-    EXPECT_TRUE(fuzzcheck::IsSystemErrorText(texts::MissingFieldsText(7, "start.txt", missing)))
+    EXPECT_TRUE(fuzzcheck::IsSystemErrorText(
+        texts::MissingFieldsText(7, "start.txt", orthavion::kPointFields, missing)))
         << missing;
   EXPECT_TRUE(fuzzcheck::IsSystemErrorText(texts::NotANumberText(12, "/tmp/a b/ziel.txt", "5626O39.895")));
   EXPECT_TRUE(fuzzcheck::IsSystemErrorText(texts::NotAnIntegerText(1, "„x“: y", "1.5")));

@@ -2,6 +2,7 @@
 coordinates and carried files, the same errors, and estimations on two
 threads at once as one after the other."""
 
+import json
 import os
 import pickle
 import shutil
@@ -355,3 +356,130 @@ def test_bad_arguments_raise_python_errors():
     for arguments, keywords in refused:
         with pytest.raises(ValueError):
             orthavion.carry(result, *arguments, **keywords)
+
+
+# (name, module keywords, model of the weighted adjustment, robust)
+WEIGHTED = [
+    ("gauss-markov", {"sigma_target": 0.01}, "gauss-markov", None),
+    ("gauss-helmert", {"sigma_start": 0.004, "sigma_target": 0.01}, "gauss-helmert", None),
+    ("variance components", {"sigma_start": 0.004, "sigma_target": 0.01,
+                             "variance_components": True}, "gauss-helmert", None),
+    ("huber", {"sigma_target": 0.01, "robust": "huber"}, "gauss-markov", "huber"),
+    ("danish", {"sigma_start": 0.004, "sigma_target": 0.01, "robust": "danish"}, "gauss-helmert",
+     "danish"),
+]
+
+
+@pytest.mark.parametrize("name,keywords,model,robust", WEIGHTED, ids=[w[0] for w in WEIGHTED])
+def test_a_weighted_estimate_shows_both_systems_as_its_json_holds_them(survey, name, keywords,
+                                                                       model, robust):
+    start, target = survey
+    result = orthavion.estimate(start, target, exclude=["102"], **keywords)
+    w = result.weighted
+    assert w["model"] == model and w["robust"] == robust
+    assert result.s0 == w["s0"] and result.vtpv == w["vtpv"]
+    assert result.s0 == pytest.approx(np.sqrt(result.vtpv / result.degrees_of_freedom), rel=1e-12)
+    assert (w["variance_components"] is not None) == keywords.get("variance_components", False)
+    assert result.test == "w" and result.sigma0 is None
+
+    used = result.used
+    n = len(result.ids)
+    for array in (result.start_residual, result.start_redundancy, result.start_test_value,
+                  result.start_mdb, result.sigma_start, result.sigma_target):
+        assert array.shape == (n, 3)
+    assert result.robust_weight.shape == (n,)
+    # The deviations in force: the global values (rescaled by the variance
+    # components where they are estimated); error-free starts have no residual.
+    if not keywords.get("variance_components"):
+        assert np.all(result.sigma_target[used] == keywords["sigma_target"])
+        assert np.all(result.sigma_start[used] == keywords.get("sigma_start", 0.0))
+    if model == "gauss-markov":
+        assert np.all(result.start_residual == 0.0) and np.all(result.start_redundancy == 0.0)
+    else:
+        assert np.all(np.abs(result.start_residual[used]).sum(axis=1) > 0.0)
+    assert np.all(np.isnan(result.robust_weight[~used]))
+    if robust:
+        assert np.all((result.robust_weight[used] > 0.0) & (result.robust_weight[used] <= 1.0))
+    else:
+        assert np.all(np.isnan(result.robust_weight))
+
+    # The same figures as the JSON result writes them.
+    j = json.loads(result.to_json())
+    assert j["s0"] == result.s0 and j["vtpv"] == result.vtpv
+    assert j["weighted"]["model"] == model and j["weighted"]["robust"] == robust
+    assert j["weighted"]["suspected"] == w["suspected"]
+    assert j["sigma_apriori"]["translation_m"] == list(w["sigma_apriori_translation"])
+    for k, point in enumerate(j["control_points"]):
+        if not point["used"]:
+            assert "start_residual_m" not in point
+            continue
+        assert point["start_residual_m"] == list(result.start_residual[k])
+        assert point["sigma_target_m"] == list(result.sigma_target[k])
+        np.testing.assert_array_equal(
+            [np.nan if v is None else v for v in point["start_test_value"]],
+            result.start_test_value[k])
+
+
+def test_a_weighted_estimate_of_points_equals_that_of_their_files(survey):
+    start, target = survey
+    keywords = {"sigma_start": 0.004, "sigma_target": 0.01, "robust": "huber"}
+    by_files = orthavion.estimate(start, target, **keywords)
+    by_points = orthavion.estimate(orthavion.read_points(start), orthavion.read_points(target),
+                                   **keywords)
+    assert by_points.weighted["suspected"] == by_files.weighted["suspected"]
+    for name in ("start_residual", "sigma_target", "residuals", "robust_weight"):
+        np.testing.assert_array_equal(getattr(by_points, name), getattr(by_files, name))
+    assert by_points.s0 == by_files.s0
+
+
+def test_an_unweighted_or_read_back_result_has_no_weighted_figures(survey):
+    start, target = survey
+    plain = orthavion.estimate(start, target, sigma0=0.005)
+    back = orthavion.Result.from_json(
+        orthavion.estimate(start, target, sigma_target=0.01).to_json())
+    for result in (plain, back):
+        for name in ("s0", "vtpv", "weighted", "start_residual", "start_redundancy",
+                     "start_test_value", "start_mdb", "sigma_start", "sigma_target",
+                     "robust_weight"):
+            assert getattr(result, name) is None, name
+
+
+def test_the_batch_program_applies_a_weighted_result(survey, tmp_path):
+    start, target = survey
+    result = orthavion.estimate(start, target, sigma_start=0.004, sigma_target=0.01)
+    json_file = tmp_path / "gewichtet.json"
+    json_file.write_text(result.to_json(), encoding="utf-8")
+    points_out = tmp_path / "aus.txt"
+    code, _, stderr = batch("--apply", json_file, "--points", start, points_out)
+    assert code == 0, stderr
+    ids, xyz = orthavion.read_points(start)
+    carried_ids, carried = orthavion.read_points(points_out)
+    assert carried_ids == ids
+    np.testing.assert_allclose(carried, result.apply(xyz), rtol=0, atol=0.0005)
+    assert orthavion.Result.from_json(json_file.read_text()).translation.tolist() == \
+        result.translation.tolist()
+
+
+BAD_WEIGHTS = [
+    ("negative target", {"sigma_target": -0.01}, ValueError),
+    ("zero target", {"sigma_target": 0.0}, ValueError),
+    ("start not finite", {"sigma_start": float("nan"), "sigma_target": 0.01}, ValueError),
+    ("unknown robust", {"sigma_target": 0.01, "robust": "tukey"}, ValueError),
+    ("with sigma0", {"sigma_target": 0.01, "sigma0": 0.005}, ValueError),
+    ("components without deviations", {"variance_components": True}, ValueError),
+]
+
+
+@pytest.mark.parametrize("name,keywords,error", BAD_WEIGHTS, ids=[b[0] for b in BAD_WEIGHTS])
+def test_weights_that_do_not_go_together_are_refused(survey, name, keywords, error):
+    start, target = survey
+    with pytest.raises(error):
+        orthavion.estimate(start, target, **keywords)
+
+
+def test_deviation_files_and_columns_go_with_point_files_only(survey):
+    start, target = survey
+    pairs = orthavion.read_points(start), orthavion.read_points(target)
+    for keywords in ({"sigmas": start}, {"sigma_columns": True}):
+        with pytest.raises(ValueError, match="point file names only"):
+            orthavion.estimate(*pairs, sigma_target=0.01, **keywords)

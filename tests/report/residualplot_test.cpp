@@ -112,12 +112,12 @@ bool HasText(const PlotSeen& seen, std::string_view text) {
 
 PlotPoint Used(std::string id, double x, double y, double vx = 0, double vy = 0, double vz = 0,
                bool flagged = false) {
-  return {std::move(id), kUsed, x, y, vx, vy, vz, flagged};
+  return {std::move(id), kUsed, x, y, vx, vy, vz, flagged, {}};
 }
 PlotPoint Check(std::string id, double x, double y, double vx, double vy, double vz, bool flagged) {
-  return {std::move(id), kCheck, x, y, vx, vy, vz, flagged};
+  return {std::move(id), kCheck, x, y, vx, vy, vz, flagged, {}};
 }
-PlotPoint New(std::string id, double x, double y) { return {std::move(id), kNew, x, y, 0, 0, 0, false}; }
+PlotPoint New(std::string id, double x, double y) { return {std::move(id), kNew, x, y, 0, 0, 0, false, {}}; }
 
 /// The shipped example: eight control points in Gauss-Krüger-sized
 /// coordinates with the residuals of its protocol, 105 the gross error, and

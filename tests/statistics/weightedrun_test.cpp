@@ -78,7 +78,7 @@ TEST(WeightedRunTest, TheWeightedEstimateIsInForceAndItsSectionsFollowTheExistin
     EXPECT_EQ(r.weighted->startObserved, c.start.has_value());
     EXPECT_TRUE(r.globalTest && r.globalTest->accepted) << c.name << " vtpv " << r.weighted->vtpv;
     const auto lines = Lines(state);
-    EXPECT_TRUE(Has(lines, "Ausgleichung mit Standardabweichungen a priori: Parameter nach"));
+    EXPECT_TRUE(Has(lines, "Parameter der Ausgleichung mit Standardabweichungen a priori (Iterationen: "));
     EXPECT_TRUE(Has(lines, c.start ? "Gauß-Helmert-Modell" : "Gauß-Markov-Modell, gewichtet"));
     EXPECT_EQ(Has(lines, "Startsystem: Verbesserungen"), c.startTable) << c.name;
     EXPECT_TRUE(Has(lines, "Sigma a priori  Sigma a posteriori"));
