@@ -225,13 +225,17 @@ public:
     sol.t = g.head<3>();
     sol.R = Rotation(s);
     sol.m = Scale(s);
+    // The differences without t0, which enters the translation as it is:
+    // national-grid sizes would cancel digits.
+    State bare = s;
+    bare.t0.setZero();
     Eigen::MatrixXd J(u(), u());
     for (int j = 0; j < u(); ++j) {
       const double h = j < 3 ? 1.0 : 1e-6;
       Eigen::VectorXd a = Eigen::VectorXd::Zero(u()), b = a;
       a[j] = h;
       b[j] = -h;
-      J.col(j) = (EngineForm(s, a) - EngineForm(s, b)) / (2 * h);
+      J.col(j) = (EngineForm(bare, a) - EngineForm(bare, b)) / (2 * h);
     }
     sol.Qparams = J * Qzz.topLeftCorner(u(), u()) * J.transpose();
     return sol;
