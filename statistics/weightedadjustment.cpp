@@ -42,6 +42,9 @@ struct Observation {
   Rows A{};
   Mat3 W{};
   Mat3 B{};  // ∂F/∂x = S·R
+  // A robust estimate's fixed scale of each residual, σ·√r at the
+  // least-squares estimate (0 where nothing checks the coordinate).
+  Vec3 scaleX{}, scaleY{};
 };
 
 // The parameters while they are iterated: the translation at the start
@@ -290,18 +293,23 @@ Solution SolveWithComponents(Parameters& p, std::vector<Observation>& obs, doubl
   if (!components) return Solve(p, obs, tolerance, extent);
   const std::int32_t u = ModelParameters(p.model);
   double worst = 1.0;
+  int group = 1;
   for (int round = 1; round <= kMaxRounds; ++round) {
     const Solution s = Solve(p, obs, tolerance, extent);
     const GroupSums g = Sums(obs, s.Qc, u);
     double factor[2] = {1.0, 1.0};
     worst = 1.0;
+    group = 1;
     for (int k = startObserved ? 0 : 1; k < 2; ++k) {
       if (g.r[k] < kUnchecked)
         throw Error(texts::NoComponentRedundancyText(k == 0 ? texts::kStartSystemName
                                                             : texts::kTargetSystemName));
       factor[k] = Fp(g.vtpv[k] / g.r[k]);
       (*components)[k].redundancy = g.r[k];
-      if (std::fabs(factor[k] - 1.0) > std::fabs(worst - 1.0)) worst = factor[k];
+      if (std::fabs(factor[k] - 1.0) > std::fabs(worst - 1.0)) {
+        worst = factor[k];
+        group = k;
+      }
     }
     if (std::fabs(worst - 1.0) <= kComponentTolerance) return s;
     for (int k = 0; k < 2; ++k) (*components)[k].factor *= factor[k];
@@ -312,7 +320,33 @@ Solution SolveWithComponents(Parameters& p, std::vector<Observation>& obs, doubl
         o.sy[c] *= scaleTarget;
       }
   }
-  throw Error(texts::ComponentsNotConvergingText(kMaxRounds, worst));
+  const VarianceComponent& c = (*components)[group];
+  throw Error(texts::ComponentsNotConvergingText(
+      kMaxRounds, group == 0 ? texts::kStartSystemName : texts::kTargetSystemName,
+      c.factor * worst, c.redundancy));
+}
+
+// The largest |v| / (σ·√r) of a point's coordinates, r at the least-squares
+// estimate: the robust estimate's normalised residual, on a scale that stays
+// fixed while the weights change.
+double Standardised(const Observation& o) {
+  double largest = 0.0;
+  for (int c = 0; c < 3; ++c) {
+    if (o.scaleX[c] > 0.0) largest = std::max(largest, std::fabs(o.vx[c]) / o.scaleX[c]);
+    if (o.scaleY[c] > 0.0) largest = std::max(largest, std::fabs(o.vy[c]) / o.scaleY[c]);
+  }
+  return largest;
+}
+
+// The scale of `Standardised` from the least-squares estimate.
+void FixScales(std::vector<Observation>& obs, const ParameterSquare& Qc, std::int32_t u) {
+  for (Observation& o : obs) {
+    const PointTests t = TestPoint(o, Qc, u);
+    for (int c = 0; c < 3; ++c) {
+      o.scaleX[c] = t.wx[c] ? o.sx[c] * std::sqrt(t.rx[c]) : 0.0;
+      o.scaleY[c] = t.wy[c] ? o.sy[c] * std::sqrt(t.ry[c]) : 0.0;
+    }
+  }
 }
 
 double RobustWeight(RobustKind kind, double largest) {
@@ -371,11 +405,12 @@ AdjustmentResult WeightedAdjustment(const PointTable& P, const Transformation& c
   Solution s = SolveWithComponents(p, obs, tolerance, extent, d.startObserved,
                                    summary.varianceComponents);
   if (options.robust) {
+    FixScales(obs, s.Qc, u);
     double change = 0.0;
     for (int round = 1;; ++round) {
       change = 0.0;
       for (Observation& o : obs) {
-        const double f = RobustWeight(*options.robust, TestPoint(o, s.Qc, u).largest);
+        const double f = RobustWeight(*options.robust, Standardised(o));
         change = std::max(change, std::fabs(f - o.weight));
         o.weight = f;
       }
@@ -431,6 +466,9 @@ AdjustmentResult WeightedAdjustment(const PointTable& P, const Transformation& c
       cp.startMdb = tests.mdbx;
       cp.flagged = tests.largest > result.criticalValue;
       if (options.robust) {
+        // Set aside by the robust estimate: its normalised residual on the
+        // fixed scale fails the w-test.
+        cp.flagged = Standardised(o) > result.criticalValue;
         cp.robustWeight = o.weight;
         if (cp.flagged) summary.suspected.push_back(cp.id);
       }

@@ -39,10 +39,11 @@ struct WeightedOptions {
 /// rounds); the deviations in the result are the rescaled ones.
 /// `options.robust`: iteratively reweighted from the least-squares
 /// estimate, each point's weight factor from its largest |w| (the residual
-/// over its a-priori σ and √r, see `RobustKind`; at least 10⁻¹⁰) until no
+/// over its a-priori σ and √r, r of the least-squares estimate; see
+/// `RobustKind`; at least 10⁻¹⁰) until no
 /// factor changes by more than 10⁻⁶
-/// (at most 100 rounds); points whose largest |w| stays above the w-test's
-/// critical value are the suspected gross errors.
+/// (at most 100 rounds); points whose largest |w| on that scale stays above
+/// the w-test's critical value are the suspected gross errors (flagged).
 /// A function of its arguments: safe on any thread.
 AdjustmentResult WeightedAdjustment(const PointTable& P, const Transformation& closedForm,
                                     const Deviations& d, const WeightedOptions& options);

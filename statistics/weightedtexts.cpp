@@ -11,9 +11,12 @@ std::string NotConvergingText(int iterations, double shift) {
                     {iterations, shift});
 }
 
-std::string ComponentsNotConvergingText(int rounds, double factor) {
-  return FormatWith('.', "Die Varianzkomponenten konvergieren nicht: nach %d Runden Faktor %.6f",
-                    {rounds, factor});
+std::string ComponentsNotConvergingText(int rounds, std::string_view system, double factor,
+                                        double redundancy) {
+  return FormatWith('.',
+                    "Die Varianzkomponenten konvergieren nicht: nach %d Runden Faktor %.6f im "
+                    "%s (Redundanz %.3f)",
+                    {rounds, factor, system, redundancy});
 }
 
 std::string NoComponentRedundancyText(std::string_view system) {

@@ -10,8 +10,10 @@ namespace orthavion::texts {
 /// "Die Ausgleichung konvergiert nicht: nach <n> Iterationen ändert sich
 /// ein Parameter noch um <shift> m"
 std::string NotConvergingText(int iterations, double shift);
-/// "Die Varianzkomponenten konvergieren nicht: nach <n> Runden Faktor <f>"
-std::string ComponentsNotConvergingText(int rounds, double factor);
+/// "Die Varianzkomponenten konvergieren nicht: nach <n> Runden Faktor <f>
+/// im <system> (Redundanz <r>)"
+std::string ComponentsNotConvergingText(int rounds, std::string_view system, double factor,
+                                        double redundancy);
 /// "Varianzkomponente nicht schätzbar: keine Redundanz im <system>"
 std::string NoComponentRedundancyText(std::string_view system);
 /// "Die robuste Schätzung konvergiert nicht: nach <n> Runden ändert sich
