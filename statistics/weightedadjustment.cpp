@@ -185,10 +185,11 @@ Solution Solve(Parameters& p, std::vector<Observation>& obs, double tolerance, d
     shift = 0.0;
     for (int j = 0; j < 3; ++j) shift = std::max(shift, std::fabs(dp[j]));
     for (int j = 3; j < u; ++j) shift = std::max(shift, std::fabs(dp[j]) * extent);
-    // A correction below the tolerance is not applied: the residuals are
-    // those at the estimate as it stands.
+    // A first correction below the tolerance is not applied: the closed
+    // form is the estimate, and the residuals are those at it.
     const bool small = shift <= tolerance;
-    if (small) dp.fill(0.0);
+    const bool keep = small && it == 1;
+    if (keep) dp.fill(0.0);
     double moved = 0.0;  // how far the start coordinates' estimates move
     for (std::size_t i = 0; i < obs.size(); ++i) {
       Observation& o = obs[i];
@@ -205,16 +206,17 @@ Solution Solve(Parameters& p, std::vector<Observation>& obs, double tolerance, d
       }
     }
     CheckFp();
+    if (!keep) {
+      for (int j = 0; j < 3; ++j) p.tau[j] += dp[j];
+      int col = 3;
+      for (int a = firstAngle; a < 3; ++a) p.angle[a] += dp[col++];
+      if (p.model != Model::Rigid6) p.m += dp[col];
+      p.R = RotationOf(p.angle);
+      CheckFp();
+    }
     // Converged when neither the parameters nor the start coordinates'
     // estimates, at which the Jacobian was taken, still move.
     if (small && moved <= tolerance) return s;
-    if (small) continue;
-    for (int j = 0; j < 3; ++j) p.tau[j] += dp[j];
-    int col = 3;
-    for (int a = firstAngle; a < 3; ++a) p.angle[a] += dp[col++];
-    if (p.model != Model::Rigid6) p.m += dp[col];
-    p.R = RotationOf(p.angle);
-    CheckFp();
   }
   throw Error(texts::NotConvergingText(kMaxIterations, shift));
 }
@@ -407,16 +409,19 @@ AdjustmentResult WeightedAdjustment(const PointTable& P, const Transformation& c
   if (options.robust) {
     FixScales(obs, s.Qc, u);
     double change = 0.0;
+    std::vector<double> weights(obs.size());
     for (int round = 1;; ++round) {
       change = 0.0;
-      for (Observation& o : obs) {
-        const double f = RobustWeight(*options.robust, Standardised(o));
-        change = std::max(change, std::fabs(f - o.weight));
-        o.weight = f;
+      for (std::size_t i = 0; i < obs.size(); ++i) {
+        weights[i] = RobustWeight(*options.robust, Standardised(obs[i]));
+        change = std::max(change, std::fabs(weights[i] - obs[i].weight));
       }
       summary.robustIterations = round;
+      // The statistics belong to the weights of the last estimate: new ones
+      // are taken only for another round.
       if (change <= kWeightTolerance) break;
       if (round == kMaxRounds) throw Error(texts::RobustNotConvergingText(kMaxRounds, change));
+      for (std::size_t i = 0; i < obs.size(); ++i) obs[i].weight = weights[i];
       s = SolveWithComponents(p, obs, tolerance, extent, d.startObserved,
                               summary.varianceComponents);
     }

@@ -21,8 +21,10 @@ struct WeightedOptions {
 /// F(p, x̂) − ŷ = 0. Both iterate from the closed form until no parameter
 /// moves a point at the control points' extent ρ (largest distance from the
 /// start centroid) by more than 10⁻¹³·max(ρ, 1000 m) + 10⁻¹⁵·|c|, c the
-/// largest coordinate read (a few units in its last place); when the first
-/// correction is below that the closed form is the estimate, unchanged.
+/// largest coordinate read (a few units in its last place) and no estimate
+/// of a start coordinate moves by more than that; the last correction is
+/// applied, but when the first is below the tolerance the closed form is the
+/// estimate, unchanged.
 /// More than 50 iterations: `Error` "Die Ausgleichung konvergiert nicht".
 /// Per point only 3 × 3 blocks: time and memory are linear in the number of
 /// points.
