@@ -18,15 +18,6 @@ std::string UnknownRobustText(std::string_view name) {
   return Joined({"Unbekanntes robustes Verfahren: ", name, " (huber oder danish)"});
 }
 
-std::string ExclusiveOptionsText(std::string_view option, std::string_view other) {
-  return Joined({option, " und ", other, " schließen einander aus"});
-}
-
-std::string NeedsDeviationsText(std::string_view option) {
-  return Joined({option, " braucht Standardabweichungen a priori (--sigma-start, --sigma-target, "
-                         "--sigmas oder --sigma-columns)"});
-}
-
 std::string BadCrsText(std::string_view option, std::string_view value) {
   return Joined({"Ungültiger Wert für ", option, ": ", value, " (EPSG:NNNN)"});
 }

@@ -18,11 +18,6 @@ std::string BadSigmaText(std::string_view option, std::string_view value);
 std::string BadSigma0Text(std::string_view value);
 /// "Unbekanntes robustes Verfahren: <name> (huber oder danish)"
 std::string UnknownRobustText(std::string_view name);
-/// "<option> und <other> schließen einander aus"
-std::string ExclusiveOptionsText(std::string_view option, std::string_view other);
-/// "<option> braucht Standardabweichungen a priori (--sigma-start,
-/// --sigma-target, --sigmas oder --sigma-columns)"
-std::string NeedsDeviationsText(std::string_view option);
 /// "Ungültiger Wert für <option>: <value> (EPSG:NNNN)"
 std::string BadCrsText(std::string_view option, std::string_view value);
 /// "Fehlender Wert für <option>"

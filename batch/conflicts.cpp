@@ -1,22 +1,18 @@
 #include "batch/conflicts.h"
 
-#include "batch/batchtexts.h"
+#include "statistics/optionconflict.h"
 
 namespace orthavion::batch {
 
 Refusal RefuseConflicts(const Arguments& a) {
-  const DeviationOptions& d = a.options.deviations;
-  if (a.options.sigma0 && d.Given()) {
-    const std::string_view deviation = d.start    ? "--sigma-start"
-                                       : d.target ? "--sigma-target"
-                                       : d.file   ? "--sigmas"
-                                                  : "--sigma-columns";
-    return UsageError{texts::ExclusiveOptionsText("--sigma0", deviation)};
-  }
-  if (d.file && d.columns)
-    return UsageError{texts::ExclusiveOptionsText("--sigmas", "--sigma-columns")};
-  if (a.options.varianceComponents && !d.Given())
-    return UsageError{texts::NeedsDeviationsText("--variance-components")};
+  static constexpr OptionNames kNames{.sigma0 = "--sigma0",
+                                      .sigmaStart = "--sigma-start",
+                                      .sigmaTarget = "--sigma-target",
+                                      .sigmaFile = "--sigmas",
+                                      .sigmaColumns = "--sigma-columns",
+                                      .varianceComponents = "--variance-components"};
+  if (std::optional<std::string> conflict = OptionConflict(a.options, kNames))
+    return UsageError{std::move(*conflict)};
   return {};
 }
 

@@ -18,6 +18,17 @@ std::string ExcludedTwiceText(std::string_view id) {
   return Joined({"Punkt doppelt ausgeschlossen: ", id, " (--exclude)"});
 }
 
+std::string ExclusiveOptionsText(std::string_view option, std::string_view other) {
+  return Joined({option, " und ", other, " schließen einander aus"});
+}
+
+std::string NeedsDeviationsText(std::string_view option, std::string_view start,
+                                std::string_view target, std::string_view file,
+                                std::string_view columns) {
+  return Joined({option, " braucht Standardabweichungen a priori (", start, ", ", target, ", ",
+                 file, " oder ", columns, ")"});
+}
+
 std::string NoDeviationText(std::string_view id, std::string_view system) {
   return Joined({"Keine Standardabweichung a priori für Punkt ", id, " (", system, ")"});
 }

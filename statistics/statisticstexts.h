@@ -1,9 +1,10 @@
 #pragma once
 // The adjustment's own texts: the protocol lines of excluded points, check
 // points, data snooping and the statistics sections, and the errors of an
-// exclusion or of a-priori deviations that do not fit the point files. Written once in
-// statisticstexts.cpp (see base/texts.h); the report and the analysis window
-// use the captions and words they share with the protocol from here.
+// exclusion, of a-priori deviations that do not fit the point files and of
+// options that do not go together. Written once in statisticstexts.cpp (see
+// base/texts.h); the report and the analysis window use the captions and
+// words they share with the protocol from here.
 
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@ extern const std::string_view kNoPoints;
 std::string NotAControlPointText(std::string_view id);
 /// "Punkt doppelt ausgeschlossen: <id> (--exclude)"
 std::string ExcludedTwiceText(std::string_view id);
+
+// Options that do not go together, named as the front end names them
+// (statistics/optionconflict.h).
+/// "<option> und <other> schließen einander aus"
+std::string ExclusiveOptionsText(std::string_view option, std::string_view other);
+/// "<option> braucht Standardabweichungen a priori (<start>, <target>,
+/// <file> oder <columns>)"
+std::string NeedsDeviationsText(std::string_view option, std::string_view start,
+                                std::string_view target, std::string_view file,
+                                std::string_view columns);
 
 // The a-priori standard deviations of a point's coordinates in `system`
 // (`kRoleStartFile` "Startsystem" or `kRoleTargetFile` "Zielsystem").

@@ -15,12 +15,14 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/error.h"
 #include "export/projexport.h"
 #include "result/resultjson.h"
 #include "report/htmlreport.h"
 #include "report/resultplot.h"
+#include "statistics/optionconflict.h"
 #include "statistics/sigma0.h"
 #include "ui/analysissummary.h"
 #include "ui/qttext.h"
@@ -74,6 +76,9 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
   auto* sigmaLabel = new QLabel(ToQString(texts::kAnalysisSigma0), this);
   sigmaLabel->setBuddy(Sigma0Edit);
 
+  Weighting = new TWeightingFields(this);
+  Weighting->setObjectName("Weighting");
+
   auto button = [this](const char* name, std::string_view text) {
     auto* b = new QPushButton(ToQString(text), this);
     b->setObjectName(name);
@@ -108,10 +113,12 @@ TAnalysisWindow::TAnalysisWindow(Commands commands, QWidget* parent)
   layout->addWidget(SummaryLabel);
   layout->addWidget(splitter_, 1);
   layout->addLayout(controls);
+  layout->addWidget(Weighting);
 
   setTabOrder(PointTable, ModelBox);
   setTabOrder(ModelBox, Sigma0Edit);
-  setTabOrder(Sigma0Edit, RecomputeButton);
+  setTabOrder(Sigma0Edit, Weighting->SigmaStartEdit);
+  setTabOrder(Weighting->RobustBox, RecomputeButton);
   setTabOrder(RecomputeButton, SnoopingButton);
   setTabOrder(SnoopingButton, ExportButton);
   setTabOrder(ExportButton, PrintButton);
@@ -168,8 +175,11 @@ void TAnalysisWindow::LayOutResult() {
   FitTable();
   ModelBox->setCurrentIndex(ModelBox->findData(static_cast<int>(result.transformation.model)));
   // A σ0 can only come from the field, which keeps it as typed; a result
-  // without one (the plain run's) empties it.
+  // without one (the plain run's) empties it. The weighting fields keep
+  // what was typed: the next calculation starts from them.
   if (!result.sigma0) Sigma0Edit->clear();
+  const QString start = QFile::decodeName(QByteArray::fromStdString(result.startFile));
+  Weighting->SetSurveyFolder(QFileInfo(start).absolutePath());
   laidOut_ = true;
 }
 
@@ -191,8 +201,11 @@ void TAnalysisWindow::FitTable() {
   // the table then.
   if (!isVisible()) return;
   const QList<int> sizes = splitter_->sizes();
-  const int need = PointTable->sizeHint().width();
-  if (sizes[1] < need) splitter_->setSizes({std::max(0, sizes[0] + sizes[1] - need), need});
+  const int total = sizes[0] + sizes[1];
+  const int share = static_cast<int>(kTableShare * total);
+  const int need =
+      std::max(PointTable->OwnColumnsWidth(), std::min(PointTable->sizeHint().width(), share));
+  if (sizes[1] < need) splitter_->setSizes({std::max(0, total - need), need});
 }
 
 void TAnalysisWindow::showEvent(QShowEvent* event) {
@@ -222,13 +235,18 @@ orthavion::AdjustmentOptions TAnalysisWindow::Options(bool snooping) const {
   if (!text.isEmpty()) {
     const std::string field = text.toStdString();
     options.sigma0 = orthavion::ParseSigma0(field, orthavion::DecimalMark::PointOrComma);
-    if (!options.sigma0) throw orthavion::Error(texts::BadSigma0FieldText(field));
+    if (!options.sigma0)
+      throw orthavion::Error(texts::BadSigmaFieldText(texts::kFieldSigma0, field));
   }
+  Weighting->PutInto(options);
+  if (const auto conflict = orthavion::OptionConflict(options, TWeightingFields::FieldNames()))
+    throw orthavion::Error(*conflict);
   return options;
 }
 
 orthavion::CommandStatus TAnalysisWindow::RecomputeStatus() {
-  // A calculation that fails before it starts (a bad σ0) leaves the result
+  // A calculation that fails before it starts (a bad σ0, fields that do
+  // not go together) leaves the result
   // in force as it was; `adjust` shows how a started one ended.
   return {texts::kStatusRecomputeStarted, {}, texts::kStatusRunFailedKept};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The analysis window "Auswertung": a summary line, the residual plot, the
 // table of the control points with a "verwenden" check box each (a row
-// selected marks its point on the plot), the model and σ0 of a new
+// selected marks its point on the plot), the model, σ0 and the weighting
+// (a-priori deviations, variance components, robust estimate) of a new
 // calculation, data snooping, export and the printed report. It shows
 // the result of the main window's last successful run and starts every
 // calculation through the main window's command wrapper.
@@ -19,6 +20,7 @@
 #include "statistics/adjustmentrun.h"
 #include "ui/plotview.h"
 #include "ui/pointtable.h"
+#include "ui/weightingfields.h"
 
 class QComboBox;
 class QLabel;
@@ -57,8 +59,11 @@ public:
 
   /// The options of a new calculation from the controls: the model, the
   /// unchecked points (in point order) to exclude, the σ0 field (empty:
-  /// none; a decimal point or comma) and `snooping`. Throws `Error`
-  /// "Ungültiger Wert für sigma0: <text> (eine positive Zahl in Metern)".
+  /// none; a decimal point or comma), the weighting fields and `snooping`.
+  /// Throws `Error` "Ungültiger Wert für sigma0: <text> (eine positive Zahl
+  /// in Metern)" (or σ Start, σ Ziel), and for fields that do not go
+  /// together the batch program's rule with the fields named
+  /// (`OptionConflict`, e.g. "sigma0 und σ Ziel schließen einander aus").
   orthavion::AdjustmentOptions Options(bool snooping) const;
 
   // The modal steps, replaceable so that tests can answer them.
@@ -75,6 +80,7 @@ public:
   TPointTable* PointTable;
   QComboBox* ModelBox;
   QLineEdit* Sigma0Edit;
+  TWeightingFields* Weighting;
   QPushButton *RecomputeButton, *SnoopingButton, *ExportButton, *PrintButton;
   QAction *ExportJsonAction, *ExportProjAction, *CopyProjAction, *ExportHtmlAction;
   QPrinter Printer{QPrinter::HighResolution};  // keeps the print dialog's choices
@@ -100,12 +106,17 @@ private:
               const std::function<orthavion::OutputFile(const std::string&)>& file);
   /// Shows the model's identifier as the model box's tooltip.
   void ShowModelIdentifier();
-  /// Widens the table to show every column whole, at the plot's expense.
+  /// Widens the table at the plot's expense: to show its own columns
+  /// whole, and a weighted result's columns as far as the table stays
+  /// within `kTableShare` of the width; beyond that the table scrolls.
   void FitTable();
   /// Draws the residual plot of `result`.
   void ShowPlotOf(const orthavion::AdjustmentResult& result);
   /// Lays out `result_` but its plot: summary, table, model, σ0.
   void LayOutResult();
+
+  /// The largest share of the splitter's width the table widens to.
+  static constexpr double kTableShare = 0.6;
 
   QSplitter* splitter_;
   Commands commands_;

@@ -254,11 +254,18 @@ std::vector<std::size_t> TPointTable::SelectedPoints() const {
   return points;
 }
 
-QSize TPointTable::sizeHint() const {
+int TPointTable::WidthOfColumns(int columns) const {
   int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < columnCount(); ++c) width += horizontalHeader()->sectionSize(c);
-  return {width, QTableWidget::sizeHint().height()};
+  for (int c = 0; c < std::min(columns, columnCount()); ++c)
+    width += horizontalHeader()->sectionSize(c);
+  return width;
 }
+
+QSize TPointTable::sizeHint() const {
+  return {WidthOfColumns(columnCount()), QTableWidget::sizeHint().height()};
+}
+
+int TPointTable::OwnColumnsWidth() const { return WidthOfColumns(kColumns); }
 
 QString TPointTable::CopiedText() const {
   // The cells in the order shown, the check box as "ja"/"nein".

@@ -47,6 +47,9 @@ public:
   void Copy();
   /// The width that shows every column whole [px].
   QSize sizeHint() const override;
+  /// The width that shows the columns up to `kColumns` whole, those of
+  /// every result [px]; a weighted result's columns scroll into view.
+  int OwnColumnsWidth() const;
 
   QAction* CopyAction;
 
@@ -56,6 +59,8 @@ protected:
 private:
   /// The index into the result's control points of the point in `row`.
   std::size_t PointOf(int row) const;
+  /// The width that shows the first `columns` columns whole [px].
+  int WidthOfColumns(int columns) const;
   /// Fills the weighted columns of `row` for the point `p`.
   void ShowWeighted(int row, const orthavion::ControlPointResult& p);
 

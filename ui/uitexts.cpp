@@ -68,6 +68,49 @@ const std::string_view kAnalysisRobustWeight = "Robustgewicht";
 const std::string_view kAnalysisRobustWeightHint =
     "Gewichtsfaktor der robusten Schätzung (1: voll gewichtet, klein: verdächtig)";
 
+const std::string_view kAnalysisSigmaStartField = "σ S&tart [m]:";
+const std::string_view kAnalysisSigmaStartFieldHint =
+    "Standardabweichung a priori jeder Startkoordinate in Metern, für Punkte ohne eigene "
+    "Angabe; mit ihr werden auch die Startkoordinaten ausgeglichen (Gauß-Helmert). Leer: "
+    "Startkoordinaten fehlerfrei, außer Spalten oder Datei geben sie an. Nicht mit sigma0.";
+const std::string_view kAnalysisSigmaTargetField = "σ &Ziel [m]:";
+const std::string_view kAnalysisSigmaTargetFieldHint =
+    "Standardabweichung a priori jeder Zielkoordinate in Metern, für Punkte ohne eigene "
+    "Angabe; damit wird gewichtet ausgeglichen (nur Ziel: Gauß-Markov). Leer: keine. Nicht "
+    "mit sigma0.";
+const std::string_view kAnalysisSigmaColumns = "σ aus Spalten &6–8";
+const std::string_view kAnalysisSigmaColumnsHint =
+    "Standardabweichungen a priori je Punkt aus den Spalten 6 bis 8 (sX sY sZ) der Start- und "
+    "der Zieldatei, jede für ihr System. Nicht mit σ-Datei und nicht mit sigma0.";
+const std::string_view kAnalysisSigmaFile = "σ-D&atei:";
+const std::string_view kAnalysisSigmaFileHint =
+    "Datei der Standardabweichungen a priori je Punkt, eine Zeile „PNR sX sY sZ sX' sY' sZ'“ "
+    "(Start-, dann Zielsystem) [m]. Leer: keine. Nicht mit σ aus Spalten 6–8 und nicht mit "
+    "sigma0.";
+const std::string_view kAnalysisSigmaFileButtonHint = "Datei der Standardabweichungen wählen";
+const std::string_view kAnalysisSigmaFileFilter =
+    "Standardabweichungen PNR sX sY sZ sX' sY' sZ' (*.txt *.TXT *.asc *.ASC)";
+const std::string_view kAnalysisVarianceComponents = "&Varianzkomponenten";
+const std::string_view kAnalysisVarianceComponentsHint =
+    "Schätzt für Start- und Zielsystem je einen Varianzfaktor und skaliert die "
+    "Standardabweichungen a priori des Systems damit, bis beide Faktoren 1 sind. Braucht "
+    "Standardabweichungen a priori.";
+const std::string_view kAnalysisRobust = "&Robust:";
+const std::string_view kAnalysisRobustHint =
+    "Robuste Schätzung: jeder Punkt wird nach seiner betragsgrößten Testgröße w iterativ "
+    "heruntergewichtet (Huber: min(1; 1,5/|w|), dänisch: ab |w| = 2 exponentiell fallend), "
+    "verdächtige Punkte werden genannt. Keine: kleinste Quadrate.";
+const std::string_view kAnalysisRobustNone = "keine";
+const std::string_view kAnalysisRobustHuber = "Huber";
+const std::string_view kAnalysisRobustDanish = "dänisch";
+
+const std::string_view kFieldSigma0 = "sigma0";
+const std::string_view kFieldSigmaStart = "σ Start";
+const std::string_view kFieldSigmaTarget = "σ Ziel";
+const std::string_view kFieldSigmaFile = "σ-Datei";
+const std::string_view kFieldSigmaColumns = "σ aus Spalten 6–8";
+const std::string_view kFieldVarianceComponents = "Varianzkomponenten";
+
 std::string_view ModelTitle(Model model) {
   switch (model) {
     case Model::Similarity7: return "Ähnlichkeitstransformation (7 Parameter)";
@@ -77,8 +120,8 @@ std::string_view ModelTitle(Model model) {
   return {};
 }
 
-std::string BadSigma0FieldText(std::string_view value) {
-  return Joined({"Ungültiger Wert für sigma0: ", value, " (eine positive Zahl in Metern)"});
+std::string BadSigmaFieldText(std::string_view field, std::string_view value) {
+  return Joined({"Ungültiger Wert für ", field, ": ", value, " (eine positive Zahl in Metern)"});
 }
 
 const std::string_view kStatusRunStarted = "Transformation wird berechnet …";

@@ -34,10 +34,23 @@ extern const std::string_view kSummaryModel, kSummaryPointsUsed, kSummaryOf,
 extern const std::string_view kAnalysisSigmaStart, kAnalysisSigmaTarget, kAnalysisSigmaHint,
     kAnalysisStartVs, kAnalysisStartVsHint, kAnalysisStartTest, kAnalysisStartTestHint,
     kAnalysisRobustWeight, kAnalysisRobustWeightHint;
+// The analysis window's fields of the weighted adjustment: labels (with
+// their "&" accelerators), hints, the robust box's entries, the deviation
+// file's filter.
+extern const std::string_view kAnalysisSigmaStartField, kAnalysisSigmaStartFieldHint,
+    kAnalysisSigmaTargetField, kAnalysisSigmaTargetFieldHint, kAnalysisSigmaColumns,
+    kAnalysisSigmaColumnsHint, kAnalysisSigmaFile, kAnalysisSigmaFileHint,
+    kAnalysisSigmaFileButtonHint, kAnalysisSigmaFileFilter, kAnalysisVarianceComponents,
+    kAnalysisVarianceComponentsHint, kAnalysisRobust, kAnalysisRobustHint, kAnalysisRobustNone,
+    kAnalysisRobustHuber, kAnalysisRobustDanish;
+/// The analysis window's option fields as its errors name them: "sigma0",
+/// "σ Start", "σ Ziel", "σ-Datei", "σ aus Spalten 6–8", "Varianzkomponenten".
+extern const std::string_view kFieldSigma0, kFieldSigmaStart, kFieldSigmaTarget, kFieldSigmaFile,
+    kFieldSigmaColumns, kFieldVarianceComponents;
 /// The German name of `model`, e.g. "Ähnlichkeitstransformation (7 Parameter)".
 std::string_view ModelTitle(Model model);
-/// "Ungültiger Wert für sigma0: <value> (eine positive Zahl in Metern)"
-std::string BadSigma0FieldText(std::string_view value);
+/// "Ungültiger Wert für <field>: <value> (eine positive Zahl in Metern)"
+std::string BadSigmaFieldText(std::string_view field, std::string_view value);
 
 // The status bar of the window's commands: each command shows one text when
 // it starts and one when it ends, succeeded or failed. A failed calculation

@@ -11,6 +11,7 @@
 #include "batch/batchtexts.h"
 #include "batch/parse.h"
 #include "batch/usage.h"
+#include "statistics/statisticstexts.h"
 #include "support/batchrun.h"
 #include "support/casename.h"
 #include "support/testdir.h"
@@ -199,9 +200,11 @@ const RejectedCase kRejected[] = {
     {"a deviation file and the columns", {"s", "t", "--sigmas", "f", "--sigma-columns"},
      texts::ExclusiveOptionsText("--sigmas", "--sigma-columns")},
     {"variance components alone", {"s", "t", "--variance-components"},
-     texts::NeedsDeviationsText("--variance-components")},
+     "--variance-components braucht Standardabweichungen a priori (--sigma-start, "
+     "--sigma-target, --sigmas oder --sigma-columns)"},
     {"variance components with sigma0 only", {"s", "t", "--sigma0", "0.01", "--variance-components"},
-     texts::NeedsDeviationsText("--variance-components")},
+     "--variance-components braucht Standardabweichungen a priori (--sigma-start, "
+     "--sigma-target, --sigmas oder --sigma-columns)"},
     {"an unknown robust kind", {"s", "t", "--sigmas", "f", "--robust", "tukey"},
      texts::UnknownRobustText("tukey")},
     {"a robust kind by another spelling", {"s", "t", "--sigmas", "f", "--robust", "Huber"},

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -353,8 +354,12 @@ TEST(AnalysisTest, ThePlotZoomsWithKeysAndFitsAgainWithZero) {
 TEST(AnalysisTest, TheTabKeyWalksTheControlsInOrder) {
   Survey s;
   TAnalysisWindow& a = s.analysis;
-  const QWidget* expected[] = {a.PointTable, a.ModelBox, a.Sigma0Edit, a.RecomputeButton,
-                               a.SnoopingButton, a.ExportButton, a.PrintButton, a.PlotView};
+  const TWeightingFields& w = *a.Weighting;
+  const QWidget* expected[] = {a.PointTable,         a.ModelBox,          a.Sigma0Edit,
+                               w.SigmaStartEdit,     w.SigmaTargetEdit,   w.SigmaColumnsBox,
+                               w.SigmaFileEdit,      w.SigmaFileButton,   w.VarianceComponentsBox,
+                               w.RobustBox,          a.RecomputeButton,   a.SnoopingButton,
+                               a.ExportButton,       a.PrintButton,       a.PlotView};
   // The next widget that takes the tab key's focus.
   auto nextByTab = [](const QWidget* w) {
     QWidget* n = w->nextInFocusChain();
