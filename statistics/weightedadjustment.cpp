@@ -18,7 +18,10 @@ namespace {
 
 constexpr int kMaxIterations = 50;
 constexpr int kMaxRounds = 100;
-constexpr double kComponentTolerance = 1e-6;
+// Far inside what a variance component can be told from the data (its σ
+// is about √(2/r)), and reached where groups are hardly separable and the
+// factors drift by 10⁻⁵ a round.
+constexpr double kComponentTolerance = 1e-4;
 constexpr double kWeightTolerance = 1e-6;
 constexpr double kHuberK = 1.5;
 constexpr double kDanishC = 2.0;

@@ -37,7 +37,7 @@ struct WeightedOptions {
 ///
 /// `options.varianceComponents`: one factor for each observed system,
 /// σ̂²_g = vᵀ_g P_g v_g / r_g, the group's deviations rescaled and the
-/// adjustment repeated until every factor is 1 within 10⁻⁶ (at most 100
+/// adjustment repeated until every factor is 1 within 10⁻⁴ (at most 100
 /// rounds); the deviations in the result are the rescaled ones.
 /// `options.robust`: iteratively reweighted from the least-squares
 /// estimate, each point's weight factor from its largest |w| (the residual

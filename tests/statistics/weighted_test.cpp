@@ -839,7 +839,7 @@ ComponentData ComponentSurvey(unsigned seed, Stated startStated) {
 void ExpectConsistentComponents(const ComponentData& data, const AdjustmentResult& r) {
   ASSERT_TRUE(r.weighted && r.weighted->varianceComponents);
   const auto& vc = *r.weighted->varianceComponents;
-  EXPECT_NEAR(r.weighted->s0, 1.0, 1e-5);
+  EXPECT_NEAR(r.weighted->s0, 1.0, 1e-4);
   double rs = 0, rt = 0;
   for (std::size_t i = 0; i < r.controlPoints.size(); ++i) {
     const ControlPointResult& p = r.controlPoints[i];
@@ -916,7 +916,7 @@ TEST(WeightedVarianceComponentTest, OneGroupWhenTheStartIsErrorFree) {
   EXPECT_EQ(vc[0].redundancy, 0.0);
   EXPECT_NEAR(vc[1].factor, plain.weighted->vtpv / plain.degreesOfFreedom, 1e-6 * vc[1].factor);
   EXPECT_NEAR(vc[1].redundancy, r.degreesOfFreedom, 1e-9);
-  EXPECT_NEAR(r.weighted->s0, 1.0, 1e-5);
+  EXPECT_NEAR(r.weighted->s0, 1.0, 1e-4);
   // Weights scaled alike: the same estimate (up to rounding).
   for (int i = 1; i <= s.P.High(); ++i) {
     const Vec3 a = r.transformation.Apply(s.P[i].XS, s.P[i].YS, s.P[i].ZS);

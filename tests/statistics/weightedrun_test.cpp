@@ -157,6 +157,6 @@ TEST(WeightedRunTest, VarianceComponentsBringBothFactorsToOne) {
   EXPECT_NE(vc[0].factor, 1.0);
   EXPECT_NE(vc[1].factor, 1.0);
   EXPECT_NEAR(vc[0].redundancy + vc[1].redundancy, r.degreesOfFreedom, 1e-9);
-  EXPECT_NEAR(r.weighted->s0, 1.0, 1e-5);
+  EXPECT_NEAR(r.weighted->s0, 1.0, 1e-4);
   EXPECT_NEAR(r.controlPoints[0].sigmaStart[0], 0.001 * std::sqrt(vc[0].factor), 1e-12);
 }
