@@ -25,6 +25,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 // written before the next is read: the window shows the first progress as
 // early, and a file changed from then on is read as it then is.
 constexpr std::size_t kFirstBlock = std::size_t{1} << 16;
+// Fixed-size records go to the rule in runs of about this many bytes: few
+// enough for the input and output of a run to stay in the cache.
+constexpr std::size_t kRunBytes = std::size_t{1} << 16;
 
 /// Calls `each` for the pieces of `bytes` between its CRs.
 template <typename Each>
@@ -92,17 +95,6 @@ struct LineAsItIsCut {
   }
 };
 
-/// Cuts fixed-size records.
-struct FixedCut {
-  static constexpr std::string_view kEnd = {};
-  std::size_t recordBytes;
-
-  std::size_t operator()(std::string_view bytes, std::size_t from, std::string_view& record) const {
-    record = bytes.substr(from, recordBytes);
-    return from + recordBytes;
-  }
-};
-
 /// Rewrites the records of `b.in` from `b.from` on into `b.out`, stopping
 /// after the record that makes the output reach `outLimit` bytes (records
 /// that grow much, such as short vertex lines, would otherwise make the
@@ -114,6 +106,24 @@ void RewriteRecords(const RecordRule& rule, Block& b, std::size_t outLimit, cons
     std::string_view record;
     from = cut(bytes, from, record);
     RewriteRecord(rule, record, Cut::kEnd, b.out, b.tally);
+    if (from < bytes.size() && b.out.size() >= outLimit) {
+      b.from = from;
+      b.more = true;
+      return;
+    }
+  }
+}
+
+/// Rewrites the fixed-size records of `b.in` from `b.from` on into `b.out`
+/// as `RewriteRecords` does, but in runs of records handed to the rule at
+/// once, and stopping after the run that makes the output reach `outLimit`.
+void RewriteFixedRecords(const RecordRule& rule, Block& b, std::size_t outLimit, std::size_t recordBytes) {
+  const std::string_view bytes = b.in.view();
+  const std::size_t run = std::max<std::size_t>(kRunBytes / recordBytes, 1) * recordBytes;
+  for (std::size_t from = b.from; from < bytes.size();) {
+    const std::size_t n = std::min(run, bytes.size() - from);
+    rule.RewriteFixed(bytes.substr(from, n), recordBytes, b.out, b.tally);
+    from += n;
     if (from < bytes.size() && b.out.size() >= outLimit) {
       b.from = from;
       b.more = true;
@@ -134,7 +144,7 @@ void RewriteBlock(const RecordRule& rule, const RecordLayout& layout, Block& b,
   try {
     const std::string_view bytes = b.in.view();
     if (layout.recordBytes != 0) {
-      RewriteRecords(rule, b, outLimit, FixedCut{layout.recordBytes});
+      RewriteFixedRecords(rule, b, outLimit, layout.recordBytes);
     } else if (layout.linesAsTheyAre) {
       RewriteRecords(rule, b, outLimit, LineAsItIsCut{});
     } else {
