@@ -13,25 +13,25 @@
 
 namespace orthavion {
 
-Vec3 LasPointRule::Carried(const char* record) const {
+inline Vec3 LasPointRule::Carried(const char* record) const {
   Vec3 stored;
   for (int i = 0; i < 3; ++i)
     stored[i] = static_cast<double>(Load<std::int32_t>(record + 4 * i)) * c_.scale[i] + c_.offset[i];
   return t_.Apply(stored[0], stored[1], stored[2]);
 }
 
-bool LasPointRule::StoreCarried(const Vec3& carried, char* out, Vec3& written) const {
+inline bool LasPointRule::StoreCarried(const Vec3& carried, char* out, Vec3& written) const {
   bool fits = true;
   for (int i = 0; i < 3; ++i) {
     const RoundedInt32 steps = RoundToInt32((carried[i] - c_.newOffset[i]) / c_.scale[i]);
-    fits = fits && steps.fits;
+    fits &= steps.fits;
     Store(out + 4 * i, steps.value);
     written[i] = steps.rounded * c_.scale[i] + c_.newOffset[i];
   }
   return fits;
 }
 
-void LasPointRule::StoreWaveDirection(const char* record, char* out) const {
+inline void LasPointRule::StoreWaveDirection(const char* record, char* out) const {
   Vec3 d;
   for (int i = 0; i < 3; ++i) d[i] = Load<float>(record + c_.waveDirection + 4 * i);
   for (int i = 0; i < 3; ++i)

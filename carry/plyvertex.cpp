@@ -71,17 +71,6 @@ std::string PlyDoubleLine(const std::string& line, const std::string& name) {
   return "property double " + name + line.substr(end == std::string::npos ? 0 : end + 1);
 }
 
-Vec3 CarryNormal(const Transformation& t, const Vec3& n) {
-  const double length = std::sqrt((n[0] * n[0] + n[1] * n[1]) + n[2] * n[2]);
-  if (length == 0) return n;
-  Vec3 v;
-  for (int i = 0; i < 3; ++i)
-    v[i] = ((t.R[i][0] * n[0] + t.R[i][1] * n[1]) + t.R[i][2] * n[2]) / t.rowScale[i];
-  const double carried = std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
-  for (double& value : v) value = value / carried * length;
-  return v;
-}
-
 void CountCoarse(const Vec3& c, RecordTally& tally) {
   for (const double value : c) {
     if (std::fabs(static_cast<double>(static_cast<float>(value)) - value) > kHalfMillimetre) {
@@ -116,19 +105,19 @@ PlyBinaryVertexRule::PlyBinaryVertexRule(const Transformation& t, const PlyEleme
   outBytes_ = to;
 }
 
-void PlyBinaryVertexRule::LoadVertex(const char* record, Vec3& c, Vec3& n) const {
+inline void PlyBinaryVertexRule::LoadVertex(const char* record, Vec3& c, Vec3& n) const {
   for (int k = 0; k < 3; ++k) c[k] = LoadValue(record + coordinate_[k].from, coordinate_[k].in, order_);
   if (normals_)
     for (int k = 0; k < 3; ++k) n[k] = LoadValue(record + normal_[k].from, normal_[k].in, order_);
 }
 
-void PlyBinaryVertexRule::StoreVertex(char* out, const Vec3& carried, const Vec3& normal) const {
+inline void PlyBinaryVertexRule::StoreVertex(char* out, const Vec3& carried, const Vec3& normal) const {
   for (int k = 0; k < 3; ++k) StoreValue(out + coordinate_[k].to, carried[k], coordinate_[k].out, order_);
   if (normals_)
     for (int k = 0; k < 3; ++k) StoreValue(out + normal_[k].to, normal[k], normal_[k].out, order_);
 }
 
-void PlyBinaryVertexRule::CopyKept(const char* record, char* out) const {
+inline void PlyBinaryVertexRule::CopyKept(const char* record, char* out) const {
   for (const Kept& k : kept_) std::memcpy(out + k.to, record + k.from, k.bytes);
 }
 

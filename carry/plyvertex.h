@@ -5,6 +5,7 @@
 // kept. One rule for binary records, one for ascii lines.
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -31,8 +32,18 @@ std::string PlyDoubleLine(const std::string& line, const std::string& name);
 
 /// The normal `n` carried: the inverse transpose of the linear part applied
 /// (the rows of R scaled by 1 / rowScale) and scaled back to the length of
-/// `n`; a zero normal stays zero.
-Vec3 CarryNormal(const Transformation& t, const Vec3& n);
+/// `n`; a zero normal stays zero. Inline: the binary rule's pass over a run
+/// of records inlines it.
+inline Vec3 CarryNormal(const Transformation& t, const Vec3& n) {
+  const double length = std::sqrt((n[0] * n[0] + n[1] * n[1]) + n[2] * n[2]);
+  if (length == 0) return n;
+  Vec3 v;
+  for (int i = 0; i < 3; ++i)
+    v[i] = ((t.R[i][0] * n[0] + t.R[i][1] * n[1]) + t.R[i][2] * n[2]) / t.rowScale[i];
+  const double carried = std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
+  for (double& value : v) value = value / carried * length;
+  return v;
+}
 
 /// Counts, in `tally`, a record whose coordinates `c` a float holds no
 /// closer than to 1 mm (one of them rounds by more than half a millimetre).

@@ -20,7 +20,7 @@ struct RoundedInt32 {
 inline RoundedInt32 RoundToInt32(double q) {
   // std::round(q) lies in [-2^31, 2^31 - 1] exactly when q lies strictly
   // between these two, both exact doubles.
-  const bool fits = q > -2147483648.5 && q < 2147483647.5;
+  const bool fits = (q > -2147483648.5) & (q < 2147483647.5);
   const double within = fits ? q : 0.0;
   const auto whole = static_cast<std::int64_t>(within);
   const double fraction = within - static_cast<double>(whole);
