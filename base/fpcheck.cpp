@@ -20,6 +20,8 @@ void CheckFp() {
   throw Error(texts::kInvalidOperation);
 }
 
+bool FpErrorRaised() { return std::fetestexcept(kWatched) != 0; }
+
 double Fp(double value) {
   CheckFp();
   return value;

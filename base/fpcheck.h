@@ -20,6 +20,10 @@ void ClearFpErrors();
 /// raises "invalid"; so those two are reported ahead of "invalid".
 void CheckFp();
 
+/// True when one of the flags that `CheckFp` reports is raised; leaves them
+/// as they are. For code that checks once after many values.
+bool FpErrorRaised();
+
 /// Returns `value` after `CheckFp`. The value is an argument of an
 /// out-of-line call, so it is computed before the flags are examined: wrap
 /// each value that is stored, as in `M1 = Fp(Lambda[i] / sumxx)`.

@@ -31,7 +31,22 @@ public:
   std::size_t Rewrite(std::string_view record, bool whole, ByteBuffer& out,
                       RecordTally& tally) const override;
 
+  /// Carries a run of records in one pass, the floating-point flags checked
+  /// once for it; bytes, tally and errors as `Rewrite` record by record.
+  void RewriteFixed(std::string_view records, std::size_t recordBytes, ByteBuffer& out,
+                    RecordTally& tally) const override;
+
 private:
+  /// The coordinates of the record at `record` carried [m].
+  Vec3 Carried(const char* record) const;
+  /// Stores the integers of `carried` at `out` (bytes 0 to 11) and sets
+  /// `written` to the coordinates they stand for [m]; false (bytes and
+  /// `written` then unusable) when one does not fit 32 bits.
+  bool StoreCarried(const Vec3& carried, char* out, Vec3& written) const;
+  /// Stores the wave packet's direction of the record at `record`, carried,
+  /// at the same place of `out`.
+  void StoreWaveDirection(const char* record, char* out) const;
+
   Transformation t_;
   Mat3 linear_;
   LasCoordinates c_;

@@ -71,17 +71,6 @@ std::string PlyDoubleLine(const std::string& line, const std::string& name) {
   return "property double " + name + line.substr(end == std::string::npos ? 0 : end + 1);
 }
 
-Vec3 CarryNormal(const Transformation& t, const Vec3& n) {
-  const double length = std::sqrt((n[0] * n[0] + n[1] * n[1]) + n[2] * n[2]);
-  if (length == 0) return n;
-  Vec3 v;
-  for (int i = 0; i < 3; ++i)
-    v[i] = ((t.R[i][0] * n[0] + t.R[i][1] * n[1]) + t.R[i][2] * n[2]) / t.rowScale[i];
-  const double carried = std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
-  for (double& value : v) value = value / carried * length;
-  return v;
-}
-
 void CountCoarse(const Vec3& c, RecordTally& tally) {
   for (const double value : c) {
     if (std::fabs(static_cast<double>(static_cast<float>(value)) - value) > kHalfMillimetre) {
@@ -93,19 +82,22 @@ void CountCoarse(const Vec3& c, RecordTally& tally) {
 
 PlyBinaryVertexRule::PlyBinaryVertexRule(const Transformation& t, const PlyElement& vertex,
                                          const PlyVertexFields& fields, ByteOrder order)
-    : t_(t), order_(order) {
+    : t_(t), normals_(fields.normal.has_value()), order_(order) {
   const std::vector<int> roles = Roles(vertex, fields);
   std::size_t from = 0, to = 0;
   for (std::size_t i = 0; i < vertex.properties.size(); ++i) {
     const PlyType in = vertex.properties[i].type;
-    const bool coordinate = roles[i] >= 0 && roles[i] < 3;
+    const int role = roles[i];
+    const bool coordinate = role >= 0 && role < 3;
     const PlyType out = coordinate && fields.toDouble ? PlyType::Float64 : in;
     if (coordinate && out == PlyType::Float32) floatCoordinates_ = true;
     const std::size_t bytes = PlySize(in);
-    if (roles[i] < 0 && !pieces_.empty() && pieces_.back().role < 0) {
-      pieces_.back().bytes += bytes;  // copied together with the one before
+    if (role >= 0) {
+      (coordinate ? coordinate_[role] : normal_[role - 3]) = {from, to, in, out};
+    } else if (!kept_.empty() && kept_.back().from + kept_.back().bytes == from) {
+      kept_.back().bytes += bytes;  // copied together with the one before
     } else {
-      pieces_.push_back({from, to, bytes, roles[i], in, out});
+      kept_.push_back({from, to, bytes});
     }
     from += bytes;
     to += PlySize(out);
@@ -113,29 +105,63 @@ PlyBinaryVertexRule::PlyBinaryVertexRule(const Transformation& t, const PlyEleme
   outBytes_ = to;
 }
 
+inline void PlyBinaryVertexRule::LoadVertex(const char* record, Vec3& c, Vec3& n) const {
+  for (int k = 0; k < 3; ++k) c[k] = LoadValue(record + coordinate_[k].from, coordinate_[k].in, order_);
+  if (normals_)
+    for (int k = 0; k < 3; ++k) n[k] = LoadValue(record + normal_[k].from, normal_[k].in, order_);
+}
+
+inline void PlyBinaryVertexRule::StoreVertex(char* out, const Vec3& carried, const Vec3& normal) const {
+  for (int k = 0; k < 3; ++k) StoreValue(out + coordinate_[k].to, carried[k], coordinate_[k].out, order_);
+  if (normals_)
+    for (int k = 0; k < 3; ++k) StoreValue(out + normal_[k].to, normal[k], normal_[k].out, order_);
+}
+
+inline void PlyBinaryVertexRule::CopyKept(const char* record, char* out) const {
+  for (const Kept& k : kept_) std::memcpy(out + k.to, record + k.from, k.bytes);
+}
+
 std::size_t PlyBinaryVertexRule::Rewrite(std::string_view record, bool, ByteBuffer& out,
                                          RecordTally& tally) const {
   Vec3 c{}, n{};
-  for (const Piece& p : pieces_) {
-    if (p.role >= 0 && p.role < 3) c[p.role] = LoadValue(record.data() + p.from, p.in, order_);
-    if (p.role >= 3) n[p.role - 3] = LoadValue(record.data() + p.from, p.in, order_);
-  }
+  LoadVertex(record.data(), c, n);
   const Vec3 carried = t_.Apply(c[0], c[1], c[2]);
   const Vec3 normal = CarryNormal(t_, n);
   CheckFp();
   char* w = out.Room(outBytes_);
-  for (const Piece& p : pieces_) {
-    if (p.role < 0) {
-      std::memcpy(w + p.to, record.data() + p.from, p.bytes);
-    } else {
-      StoreValue(w + p.to, p.role < 3 ? carried[p.role] : normal[p.role - 3], p.out, order_);
-    }
-  }
+  CopyKept(record.data(), w);
+  StoreVertex(w, carried, normal);
   CheckFp();
   out.Commit(w + outBytes_);
   if (floatCoordinates_) CountCoarse(carried, tally);
   ++tally.rewritten;
   return record.size();
+}
+
+void PlyBinaryVertexRule::RewriteFixed(std::string_view records, std::size_t recordBytes, ByteBuffer& out,
+                                       RecordTally& tally) const {
+  RewriteInOnePass(records, recordBytes, out, tally, [&] {
+    const std::size_t n = records.size() / recordBytes;
+    char* w = out.Room(n * outBytes_);
+    // A record of the same size has every property where it was: all its
+    // bytes are copied at once, the carried ones then written over them.
+    const bool sameLayout = outBytes_ == recordBytes;
+    if (sameLayout) std::memcpy(w, records.data(), records.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const char* record = records.data() + i * recordBytes;
+      char* o = w + i * outBytes_;
+      if (!sameLayout) CopyKept(record, o);
+      Vec3 c{}, normal{};
+      LoadVertex(record, c, normal);
+      const Vec3 carried = t_.Apply(c[0], c[1], c[2]);
+      StoreVertex(o, carried, CarryNormal(t_, normal));
+      ++tally.records;
+      if (floatCoordinates_) CountCoarse(carried, tally);
+    }
+    out.Commit(w + n * outBytes_);
+    tally.rewritten += static_cast<std::int64_t>(n);
+    return true;
+  });
 }
 
 PlyAsciiVertexRule::PlyAsciiVertexRule(const Transformation& t, const PlyElement& vertex,

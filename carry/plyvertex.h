@@ -5,6 +5,7 @@
 // kept. One rule for binary records, one for ascii lines.
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -31,8 +32,18 @@ std::string PlyDoubleLine(const std::string& line, const std::string& name);
 
 /// The normal `n` carried: the inverse transpose of the linear part applied
 /// (the rows of R scaled by 1 / rowScale) and scaled back to the length of
-/// `n`; a zero normal stays zero.
-Vec3 CarryNormal(const Transformation& t, const Vec3& n);
+/// `n`; a zero normal stays zero. Inline: the binary rule's pass over a run
+/// of records inlines it.
+inline Vec3 CarryNormal(const Transformation& t, const Vec3& n) {
+  const double length = std::sqrt((n[0] * n[0] + n[1] * n[1]) + n[2] * n[2]);
+  if (length == 0) return n;
+  Vec3 v;
+  for (int i = 0; i < 3; ++i)
+    v[i] = ((t.R[i][0] * n[0] + t.R[i][1] * n[1]) + t.R[i][2] * n[2]) / t.rowScale[i];
+  const double carried = std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
+  for (double& value : v) value = value / carried * length;
+  return v;
+}
 
 /// Counts, in `tally`, a record whose coordinates `c` a float holds no
 /// closer than to 1 mm (one of them rounds by more than half a millimetre).
@@ -50,16 +61,33 @@ public:
   std::size_t Rewrite(std::string_view record, bool whole, ByteBuffer& out,
                       RecordTally& tally) const override;
 
+  /// Carries a run of records in one pass, the floating-point flags checked
+  /// once for it; bytes, tally and errors as `Rewrite` record by record.
+  void RewriteFixed(std::string_view records, std::size_t recordBytes, ByteBuffer& out,
+                    RecordTally& tally) const override;
+
 private:
-  /// A property of the record: where it is read and written, and what
-  /// it is (-1: copied, 0 to 2: x, y, z, 3 to 5: nx, ny, nz).
-  struct Piece {
-    std::size_t from, to, bytes;
-    int role;
-    PlyType in, out;
+  /// Where a carried value is read and written [byte], and its types.
+  struct Place {
+    std::size_t from = 0, to = 0;
+    PlyType in = PlyType::Float32, out = PlyType::Float32;
   };
+  /// A run of properties copied as they are.
+  struct Kept {
+    std::size_t from, to, bytes;
+  };
+
+  /// Reads x, y, z into `c` and the normal (zero without one) into `n`.
+  void LoadVertex(const char* record, Vec3& c, Vec3& n) const;
+  /// Writes the carried coordinates and normal into the record at `out`.
+  void StoreVertex(char* out, const Vec3& carried, const Vec3& normal) const;
+  /// Copies the properties that are kept into the record at `out`.
+  void CopyKept(const char* record, char* out) const;
+
   Transformation t_;
-  std::vector<Piece> pieces_;
+  std::array<Place, 3> coordinate_{}, normal_{};
+  bool normals_ = false;
+  std::vector<Kept> kept_;
   ByteOrder order_;
   std::size_t outBytes_ = 0;
   bool floatCoordinates_ = false;

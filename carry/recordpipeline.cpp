@@ -25,6 +25,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 // written before the next is read: the window shows the first progress as
 // early, and a file changed from then on is read as it then is.
 constexpr std::size_t kFirstBlock = std::size_t{1} << 16;
+// Fixed-size records go to the rule in runs of about this many bytes: few
+// enough for the input and output of a run to stay in the cache.
+constexpr std::size_t kRunBytes = std::size_t{1} << 16;
 
 /// Calls `each` for the pieces of `bytes` between its CRs.
 template <typename Each>
@@ -49,6 +52,7 @@ struct Block {
   RecordTally tally;
   std::exception_ptr error;  // the error that ended the block early
   bool done = false;         // rewritten; guarded by the workers' mutex
+  bool written = false;      // `out` written by a worker; guarded likewise
 };
 
 /// Counts `record` in `tally`, appends it rewritten by `rule` to `out` and
@@ -92,17 +96,6 @@ struct LineAsItIsCut {
   }
 };
 
-/// Cuts fixed-size records.
-struct FixedCut {
-  static constexpr std::string_view kEnd = {};
-  std::size_t recordBytes;
-
-  std::size_t operator()(std::string_view bytes, std::size_t from, std::string_view& record) const {
-    record = bytes.substr(from, recordBytes);
-    return from + recordBytes;
-  }
-};
-
 /// Rewrites the records of `b.in` from `b.from` on into `b.out`, stopping
 /// after the record that makes the output reach `outLimit` bytes (records
 /// that grow much, such as short vertex lines, would otherwise make the
@@ -114,6 +107,24 @@ void RewriteRecords(const RecordRule& rule, Block& b, std::size_t outLimit, cons
     std::string_view record;
     from = cut(bytes, from, record);
     RewriteRecord(rule, record, Cut::kEnd, b.out, b.tally);
+    if (from < bytes.size() && b.out.size() >= outLimit) {
+      b.from = from;
+      b.more = true;
+      return;
+    }
+  }
+}
+
+/// Rewrites the fixed-size records of `b.in` from `b.from` on into `b.out`
+/// as `RewriteRecords` does, but in runs of records handed to the rule at
+/// once, and stopping after the run that makes the output reach `outLimit`.
+void RewriteFixedRecords(const RecordRule& rule, Block& b, std::size_t outLimit, std::size_t recordBytes) {
+  const std::string_view bytes = b.in.view();
+  const std::size_t run = std::max<std::size_t>(kRunBytes / recordBytes, 1) * recordBytes;
+  for (std::size_t from = b.from; from < bytes.size();) {
+    const std::size_t n = std::min(run, bytes.size() - from);
+    rule.RewriteFixed(bytes.substr(from, n), recordBytes, b.out, b.tally);
+    from += n;
     if (from < bytes.size() && b.out.size() >= outLimit) {
       b.from = from;
       b.more = true;
@@ -134,7 +145,7 @@ void RewriteBlock(const RecordRule& rule, const RecordLayout& layout, Block& b,
   try {
     const std::string_view bytes = b.in.view();
     if (layout.recordBytes != 0) {
-      RewriteRecords(rule, b, outLimit, FixedCut{layout.recordBytes});
+      RewriteFixedRecords(rule, b, outLimit, layout.recordBytes);
     } else if (layout.linesAsTheyAre) {
       RewriteRecords(rule, b, outLimit, LineAsItIsCut{});
     } else {
@@ -148,13 +159,22 @@ void RewriteBlock(const RecordRule& rule, const RecordLayout& layout, Block& b,
 
 /// The worker threads: each takes the oldest waiting block, rewrites it (or
 /// its next records) with its own floating-point flags and marks it done.
+/// A worker that finishes the oldest block not yet written also writes it
+/// to `out`, and each done block after it in file order, one worker at a
+/// time: so the writing, the one step that cannot be shared, is spread
+/// over the workers while the calling thread reads. A block that ended in
+/// an error, or with records still to be rewritten, stops the writing
+/// there; the calling thread takes it from there (every other block it
+/// takes is written). So does a failed write, which the file keeps and
+/// reports again to the calling thread.
 /// Joined on destruction. When not one thread can be started (a process
 /// limit, no memory for a stack), the calling thread rewrites each block as
-/// it is handed over.
+/// it is handed over, and writes it.
 class Workers {
 public:
-  Workers(const RecordRule& rule, const RecordLayout& layout, std::size_t outLimit, int count)
-      : rule_(rule), layout_(layout), outLimit_(outLimit) {
+  Workers(const RecordRule& rule, const RecordLayout& layout, std::size_t outLimit, int count,
+          ReplacingFile& out)
+      : rule_(rule), layout_(layout), outLimit_(outLimit), out_(out) {
     try {
       for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
     } catch (const std::system_error&) {
@@ -166,7 +186,7 @@ public:
   Workers& operator=(const Workers&) = delete;
 
   /// Hands `b` to a worker, after the blocks already waiting or, when
-  /// `first`, before them.
+  /// `first` (the rest of the oldest block), before them.
   void Submit(Block& b, bool first = false) {
     if (threads_.empty()) {
       // Rewritten here; the flags are this thread's, cleared by the pipeline.
@@ -177,21 +197,24 @@ public:
     {
       const std::lock_guard lock(mutex_);
       b.done = false;
+      b.written = false;
       if (first) {
         waiting_.push_front(&b);
       } else {
         waiting_.push_back(&b);
+        unwritten_.push_back(&b);
       }
     }
     work_.notify_one();
   }
-  bool IsDone(const Block& b) {
+  /// True once `b` is rewritten and, if a worker writes it, written.
+  bool IsSettled(const Block& b) {
     const std::lock_guard lock(mutex_);
-    return b.done;
+    return Settled(b);
   }
   void Await(const Block& b) {
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&b] { return b.done; });
+    finished_.wait(lock, [this, &b] { return Settled(b); });
   }
 
 private:
@@ -209,17 +232,46 @@ private:
       }
       RewriteBlock(rule_, layout_, *b, outLimit_, withoutCr);
       {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         b->done = true;
+        if (!writing_) WriteDone(lock);
       }
       finished_.notify_all();
     }
+  }
+
+  /// A block that a worker writes once it is done and all before it are.
+  static bool Writable(const Block& b) { return !b.error && !b.more; }
+
+  bool Settled(const Block& b) const {
+    return b.done && (b.written || threads_.empty() || stopped_ || !Writable(b));
+  }
+
+  /// Writes the oldest blocks as long as they are done and writable, the
+  /// lock released while writing; this thread is the only writer meanwhile.
+  void WriteDone(std::unique_lock<std::mutex>& lock) {
+    writing_ = true;
+    while (!stopped_ && !unwritten_.empty() && unwritten_.front()->done && Writable(*unwritten_.front())) {
+      Block* w = unwritten_.front();
+      lock.unlock();
+      const int err = out_.Write(w->out.view());
+      lock.lock();
+      if (err != 0) {
+        stopped_ = true;  // the calling thread's write reports it
+        break;
+      }
+      w->written = true;
+      unwritten_.pop_front();
+      finished_.notify_all();
+    }
+    writing_ = false;
   }
 
   void Stop() {
     {
       const std::lock_guard lock(mutex_);
       stop_ = true;
+      stopped_ = true;  // an error ends the pipeline: nothing more is written
     }
     work_.notify_all();
     for (std::thread& t : threads_) t.join();
@@ -228,9 +280,13 @@ private:
   const RecordRule& rule_;
   const RecordLayout layout_;
   const std::size_t outLimit_;
+  ReplacingFile& out_;
   std::mutex mutex_;
   std::condition_variable work_, finished_;
   std::deque<Block*> waiting_;
+  std::deque<Block*> unwritten_;  // in file order
+  bool writing_ = false;          // a worker writes
+  bool stopped_ = false;          // a write failed: the workers write no more
   bool stop_ = false;
   std::vector<std::thread> threads_;
   std::string withoutCr_;  // for the blocks rewritten on the calling thread
@@ -331,16 +387,17 @@ void RunRecordPipeline(BlockReader& in, ReplacingFile& out, const RecordLayout& 
   // the blocks they may still be rewriting go.
   std::deque<std::unique_ptr<Block>> flight;  // in file order
   std::vector<std::unique_ptr<Block>> spare;
-  Workers pool(rule, layout, 2 * blockBytes, workers);
+  Workers pool(rule, layout, 2 * blockBytes, workers, out);
 
-  // Writes the oldest block once it is rewritten, or ends with its error;
-  // a block with records still to be rewritten stays the oldest.
+  // Writes the oldest block once it is rewritten (unless a worker wrote
+  // it), or ends with its error; a block with records still to be
+  // rewritten stays the oldest.
   const auto writeOldest = [&] {
     Block& b = *flight.front();
     pool.Await(b);
     done(b.tally);
     if (b.error) std::rethrow_exception(b.error);
-    Write(out, b.out.view());
+    if (!b.written) Write(out, b.out.view());
     ahead = fullAhead;
     if (b.more) {
       pool.Submit(b, true);  // the writing waits for it
@@ -353,7 +410,7 @@ void RunRecordPipeline(BlockReader& in, ReplacingFile& out, const RecordLayout& 
   bool reading = true;
   std::exception_ptr readError;  // reported after the blocks before it
   while (reading || !flight.empty()) {
-    while (!flight.empty() && pool.IsDone(*flight.front())) writeOldest();
+    while (!flight.empty() && pool.IsSettled(*flight.front())) writeOldest();
     if (!reading || flight.size() >= ahead) {
       if (!flight.empty()) writeOldest();
       continue;

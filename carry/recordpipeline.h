@@ -23,21 +23,22 @@ struct PipelineShape {
 };
 
 /// Called on the pipeline's thread, in file order, for each block of
-/// records once it is rewritten and before its bytes are written (also for
-/// the block in which a record failed, counting that record): what its
-/// records left behind.
+/// records once it is rewritten (also for the block in which a record
+/// failed, counting that record): what its records left behind. The
+/// workers may have written its bytes, and those of blocks after it,
+/// already.
 using BlockDone = std::function<void(const RecordTally& tally)>;
 
 /// Carries every record of `in`, from where its header ended, through
 /// `rule` and writes them in the order of the file to `out`; with
 /// fixed-size records, what follows the last record is copied after it (as
 /// far as `layout.following` says).
-/// The calling thread reads blocks of whole records and writes the
-/// rewritten ones; `shape.workers` threads rewrite them, at most a few
-/// blocks ahead of the writing, each block's output about twice the block
-/// at most (a block whose records grow more is rewritten and written in
-/// parts), so memory is bounded by the block size, not by the file or its
-/// records. A block holds at least one fixed-size record. A text line
+/// The calling thread reads blocks of whole records; `shape.workers`
+/// threads rewrite them and write them in file order (the calling thread
+/// writes a block split in parts), at most a few blocks ahead of the
+/// writing, each block's output about twice the block at most (a block
+/// whose records grow more is rewritten and written in parts), so memory
+/// is bounded by the block size, not by the file or its records. A block holds at least one fixed-size record. A text line
 /// longer than a block is rewritten on the calling thread after every
 /// earlier line is written: the rule sees its start (longer only as far as
 /// the rule asks), and the rest is copied piece by piece.

@@ -1,7 +1,9 @@
 #pragma once
+#include <cfenv>
 #include <cstddef>
 #include <string_view>
 
+#include "base/fpcheck.h"
 #include "carry/bytebuffer.h"
 #include "carry/recordtally.h"
 
@@ -32,6 +34,41 @@ public:
   /// caller clears before the first record.
   virtual std::size_t Rewrite(std::string_view record, bool whole, ByteBuffer& out,
                               RecordTally& tally) const = 0;
+
+  /// Appends the fixed-size records `records` (a whole number of records of
+  /// `recordBytes` bytes each) rewritten to `out`, each counted in
+  /// `tally.records` before it is rewritten: the bytes, tally and errors of
+  /// `Rewrite` called for each record, with the rest of each copied after
+  /// its start. An error ends the records at the record that has it, that
+  /// record counted. This one calls `Rewrite` record by record; a rule
+  /// whose records are all rewritten alike may carry them in one pass
+  /// (`RewriteInOnePass`).
+  virtual void RewriteFixed(std::string_view records, std::size_t recordBytes, ByteBuffer& out,
+                            RecordTally& tally) const;
+
+protected:
+  /// For a rule's `RewriteFixed`: `pass`() appends the records rewritten to
+  /// `out` and counts them in `tally` without looking at the floating-point
+  /// flags, and returns false when a record cannot be rewritten. Then, or
+  /// when a flag that counts is raised after it, `out`, `tally` and the
+  /// flags are set back and the records are rewritten again one by one
+  /// (`RecordRule::RewriteFixed`), which ends at the record that has the
+  /// error with the error `Rewrite` reports. So the pass must write what `Rewrite` writes
+  /// for every record that `Rewrite` accepts, and may be wrong only where
+  /// it returns false or raises a flag.
+  template <typename Pass>
+  void RewriteInOnePass(std::string_view records, std::size_t recordBytes, ByteBuffer& out,
+                        RecordTally& tally, const Pass& pass) const {
+    const std::size_t size = out.size();
+    const RecordTally before = tally;
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    if (pass() && !FpErrorRaised()) return;
+    out.Truncate(size);
+    tally = before;
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    RecordRule::RewriteFixed(records, recordBytes, out, tally);
+  }
 };
 
 }  // namespace orthavion

@@ -121,27 +121,38 @@ int ReplacingFile::Create(const std::string& target) {
 }
 
 int ReplacingFile::Flush() {
-  std::size_t done = 0;
-  while (done < used_) {
-    const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
+  if (const int err = WriteOut({buffer_.get(), used_})) return err;
+  used_ = 0;
+  return 0;
+}
+
+int ReplacingFile::WriteOut(std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (!direct_) {
-    // Start writing the block to the disk now, so that the final fsync of a
+  if (!direct_ && !bytes.empty()) {
+    // Start writing the bytes to the disk now, so that the final fsync of a
     // large file finds little left to do.
-    (void)::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(used_), SYNC_FILE_RANGE_WRITE);
-    written_ += static_cast<long long>(used_);
+    (void)::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()),
+                            SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<long long>(bytes.size());
   }
-  used_ = 0;
   return 0;
 }
 
 int ReplacingFile::Write(std::string_view bytes) {
   if (writeError_) return writeError_;
+  if (bytes.size() >= kBufferSize / 2) {
+    // A large piece (a block of records) goes to the file from where it
+    // is, after what is buffered: copying it first would only cost time.
+    if ((writeError_ = Flush()) || (writeError_ = WriteOut(bytes))) return writeError_;
+    return 0;
+  }
   while (!bytes.empty()) {
     if (used_ == kBufferSize && (writeError_ = Flush())) return writeError_;
     const std::size_t take = std::min(bytes.size(), kBufferSize - used_);

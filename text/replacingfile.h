@@ -53,6 +53,8 @@ public:
 
 private:
   int Flush();
+  /// Writes `bytes` after those handed to the file so far.
+  int WriteOut(std::string_view bytes);
 
   int fd_ = -1;
   bool direct_ = false;  // writing the target itself (not a regular file)
