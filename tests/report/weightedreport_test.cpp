@@ -16,6 +16,7 @@
 #include "statistics/adjustmentrun.h"
 #include "support/casename.h"
 #include "support/testdir.h"
+#include "support/exampleresult.h"
 #include "support/weightedresult.h"
 
 namespace {
@@ -27,17 +28,6 @@ using testsupport::Read;
 using testsupport::ReportSeen;
 using testsupport::Row;
 using testsupport::WeightedKind;
-
-/// The example survey adjusted with point 102 a check point.
-AdjustmentResult Example() {
-  testsupport::TestDir dir;
-  testsupport::CopyExamples(dir.path());
-  orthavion::RunState state;
-  orthavion::AdjustmentOptions options;
-  options.exclude = {"102"};
-  return orthavion::AdjustmentRun(state, dir.file("startsystem.txt"), dir.file("zielsystem.txt"),
-                                  options);
-}
 
 /// The value of the header row `caption`, or "" when there is none.
 std::string HeadValue(const ReportSeen& seen, const std::string& caption) {
@@ -70,7 +60,9 @@ const Case kCases[] = {
 
 class WeightedReportTest : public ::testing::TestWithParam<Case> {
 protected:
-  static void SetUpTestSuite() { plain_ = new AdjustmentResult(Example()); }
+  static void SetUpTestSuite() {
+    plain_ = new AdjustmentResult(testsupport::ExampleWithCheckPoint());
+  }
   static void TearDownTestSuite() { delete plain_; }
   static AdjustmentResult Weighted() { return testsupport::WeightedResult(*plain_, GetParam().kind); }
 
@@ -230,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WeightedReportTest, ::testing::ValuesIn(kCases),
                          testsupport::CaseName());
 
 TEST(UnweightedReportTest, ShowsNothingOfAWeightedAdjustment) {
-  const AdjustmentResult r = Example();
+  const AdjustmentResult r = testsupport::ExampleWithCheckPoint();
   const std::string html = orthavion::HtmlReport(r, "t");
   for (const char* text : {"Gewichtete Ausgleichung", "Sigma a priori", "Startsystem:",
                            "Robustgewicht", "start-vector", "Restklaffe im Startsystem",

@@ -13,6 +13,7 @@
 #include "statistics/adjustmentrun.h"
 #include "support/testdir.h"
 #include "text/numformat.h"
+#include "support/exampleresult.h"
 #include "support/weightedresult.h"
 #include "ui/AnalysisWindow.h"
 #include "ui/analysissummary.h"
@@ -24,17 +25,6 @@ using orthavion::AdjustmentResult;
 using orthavion::ControlPointResult;
 using testsupport::WeightedKind;
 using W = TPointTable::Weighted;
-
-/// The example survey adjusted with point 102 a check point.
-AdjustmentResult Example() {
-  testsupport::TestDir dir;
-  testsupport::CopyExamples(dir.path());
-  orthavion::RunState state;
-  orthavion::AdjustmentOptions options;
-  options.exclude = {"102"};
-  return orthavion::AdjustmentRun(state, dir.file("startsystem.txt"), dir.file("zielsystem.txt"),
-                                  options);
-}
 
 std::string Format(const char* format, double value) {
   return orthavion::FormatWith('.', format, {value});
@@ -64,7 +54,7 @@ const Case kCases[] = {
 };
 
 TEST(WeightedAnalysisTest, TheTableShowsTheColumnsTheResultHasWithTheirFigures) {
-  const AdjustmentResult plain = Example();
+  const AdjustmentResult plain = testsupport::ExampleWithCheckPoint();
   TAnalysisWindow window({});
   TPointTable& t = *window.PointTable;
   for (const Case& c : kCases) {
@@ -131,7 +121,9 @@ TEST(WeightedAnalysisTest, TheTableShowsTheColumnsTheResultHasWithTheirFigures) 
 
 TEST(WeightedAnalysisTest, TheWeightedColumnsSortByTheirNumbers) {
   TAnalysisWindow window({});
-  window.ShowResult(testsupport::WeightedResult(Example(), WeightedKind::GaussHelmertHuber), "t");
+  window.ShowResult(
+      testsupport::WeightedResult(testsupport::ExampleWithCheckPoint(), WeightedKind::GaussHelmertHuber),
+      "t");
   TPointTable& t = *window.PointTable;
   // The hand-built robust weights fall with the point's place: sorted
   // ascending, the table's last used point comes first, the check point
@@ -143,7 +135,7 @@ TEST(WeightedAnalysisTest, TheWeightedColumnsSortByTheirNumbers) {
 }
 
 TEST(WeightedAnalysisTest, TheSummaryLineTellsS0AndTheMethod) {
-  const AdjustmentResult plain = Example();
+  const AdjustmentResult plain = testsupport::ExampleWithCheckPoint();
   const std::string before = orthavion::AnalysisSummary(plain);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
