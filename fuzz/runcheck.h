@@ -14,6 +14,7 @@
 #include "fuzz/pointrecords.h"
 #include "fuzz/shown.h"
 #include "fuzz/systemtexts.h"
+#include "fuzz/weightedcheck.h"
 #include "protocol/protocol.h"
 
 namespace fuzzcheck {
@@ -105,7 +106,8 @@ inline std::string CheckSavedProtocol(const orthavion::Protocol& protocol,
 /// one of the system's texts, and then no protocol file exists. A file with
 /// a line that is no record ends the run with the error that names that
 /// line (`detail::CheckReadingError`). Either way the point files are
-/// unchanged and nothing else is left in the folder.
+/// unchanged and nothing else is left in the folder. The points of a run
+/// that succeeded pass the weighted adjustments too (`CheckWeighted`).
 /// Any other exception leaves the function. Empties the folder at the end.
 inline Outcome CheckRun(const std::filesystem::path& folder, std::string_view input) {
   if (!FolderEntries(folder).empty()) return {"the folder is not empty at the start", ""};
@@ -147,6 +149,7 @@ inline Outcome CheckRun(const std::filesystem::path& folder, std::string_view in
     if (out.violation.empty() && !failed)
       out.violation =
           detail::CheckListings(state.protocol, startReading, targetReading, target.string());
+    if (out.violation.empty() && !failed) out.violation = CheckWeighted(state.P);
   }
   ClearFolder(folder);
   return out;

@@ -117,6 +117,9 @@ const OptionSeed kOptionSeeds[] = {
     {"options/run", true, ""},
     {"options/run-adjusted", true, ""},
     {"options/run-carrying", true, ""},
+    {"options/run-weighted", true, ""},
+    {"options/run-weighted-file", true, ""},
+    {"options/run-weighted-columns", true, ""},
     {"options/apply", true, ""},
     {"options/version", true, ""},  // three file words, but --version answers
     {"options/dashes", true, ""},   // "--" and "-" are file words
@@ -130,6 +133,8 @@ const OptionSeed kOptionSeeds[] = {
      "Ungültiger Wert für --sigma0: 0,01 (eine positive Zahl in Metern)"},
     {"options/bad-model", false,
      "Unbekanntes Modell: Rigid6 (similarity7, rigid6 oder horizontal5)"},
+    {"options/weighted-conflicts", false, "--sigma0 und --sigma-target schließen einander aus"},
+    {"options/weighted-bad", false, "Unbekanntes robustes Verfahren: bogus (huber oder danish)"},
 };
 
 std::string Input(const Seed& seed) { return ReadBytes(kCorpus / seed.file); }
