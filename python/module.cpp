@@ -20,6 +20,7 @@
 #include "export/projexport.h"
 #include "python/binding.h"
 #include "result/resultreader.h"
+#include "statistics/optionconflict.h"
 
 namespace py = pybind11;
 
@@ -126,11 +127,12 @@ AdjustmentOptions Options(const std::string& model, const std::vector<std::strin
   options.deviations.target = weights.sigmaTarget;
   options.deviations.file = weights.sigmas;
   options.deviations.columns = weights.sigmaColumns;
-  if (options.deviations.Given() && sigma0)
-    throw py::value_error("sigma0 and a-priori deviations exclude each other");
-  if (weights.varianceComponents && !options.deviations.Given())
-    throw py::value_error("variance_components needs a-priori deviations");
   options.varianceComponents = weights.varianceComponents;
+  // The rule the batch program and the window apply, named by the arguments.
+  constexpr OptionNames kNames{"sigma0",  "sigma_start",   "sigma_target",
+                               "sigmas", "sigma_columns", "variance_components"};
+  if (const std::optional<std::string> conflict = OptionConflict(options, kNames))
+    throw py::value_error(*conflict);
   if (weights.robust) {
     if (*weights.robust == "huber")
       options.robust = RobustKind::Huber;

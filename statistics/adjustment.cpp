@@ -6,6 +6,7 @@
 #include "estimation/parameters.h"
 #include "estimation/residuals.h"
 #include "statistics/design.h"
+#include "statistics/pointresults.h"
 #include "statistics/quantiles.h"
 #include "statistics/testlevels.h"
 
@@ -16,9 +17,7 @@ namespace {
 using Row = ParameterRow;
 using Square = ParameterSquare;
 
-Vec3 Start(const TPunktTyp& p) { return {p.XS, p.YS, p.ZS}; }
 Vec3 Start(const ReducedPoint& p) { return {p.XS, p.YS, p.ZS}; }
-Vec3 Target(const TPunktTyp& p) { return {p.XZ, p.YZ, p.ZZ}; }
 
 }  // namespace
 
@@ -79,24 +78,13 @@ AdjustmentResult ComputeAdjustment(const PointTable& P, const Transformation& t,
     const bool isNew = !read.Passpunkt && !read.Kontrollpunkt;
     if (isNew) {
       if (!read.IstStartsystem) continue;
-      NewPointResult n;
-      n.id = read.NR;
-      n.start = Start(read);
-      n.transformed = TransformAboutTargetCentroid(t, p);
+      NewPointResult n = CarriedPoint(read, t);
       Jacobian(d, Start(p), A);
       for (int j = 0; j < 3; ++j) n.sigma[j] = Fp(s * std::sqrt(Quadratic(Qc, A[j], u)));
       r.newPoints.push_back(std::move(n));
       continue;
     }
-    ControlPointResult cp;
-    cp.id = read.NR;
-    cp.used = read.Passpunkt;
-    cp.start = Start(read);
-    cp.target = Target(read);
-    const Transformed v = TransformControlPoint(t, T, p);
-    const Vec3& c = t.targetCentroid;
-    cp.transformed = {(v.xn - T[0]) + c[0], (v.yn - T[1]) + c[1], (v.zn - T[2]) + c[2]};
-    cp.residual = {v.vx, v.vy, v.vz};
+    ControlPointResult cp = ComparedPoint(read, t, T);
     if (cp.used) {
       Jacobian(d, Start(p), A);
       for (int j = 0; j < 3; ++j) {
@@ -112,13 +100,7 @@ AdjustmentResult ComputeAdjustment(const PointTable& P, const Transformation& t,
     r.controlPoints.push_back(std::move(cp));
   }
 
-  if (sigma0) {
-    GlobalTest g;
-    g.statistic = Fp(vv / (*sigma0 * *sigma0));
-    g.quantile = ChiSquareUpperQuantile(kGlobalTestLevel, r.degreesOfFreedom);
-    g.accepted = g.statistic <= g.quantile;
-    r.globalTest = g;
-  }
+  if (sigma0) r.globalTest = GlobalTestOf(Fp(vv / (*sigma0 * *sigma0)), r.degreesOfFreedom);
   return r;
 }
 

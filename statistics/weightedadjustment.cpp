@@ -8,6 +8,7 @@
 #include "estimation/centroid.h"
 #include "estimation/residuals.h"
 #include "statistics/design.h"
+#include "statistics/pointresults.h"
 #include "statistics/quantiles.h"
 #include "statistics/testlevels.h"
 #include "statistics/weightedtexts.h"
@@ -269,6 +270,17 @@ PointTests TestPoint(const Observation& o, const ParameterSquare& Qc, std::int32
   return t;
 }
 
+// vᵀPv of a point's start and of its target coordinates at their weights
+// in force (an error-free start coordinate has no share).
+std::array<double, 2> PointVtpv(const Observation& o) {
+  std::array<double, 2> sums{};
+  for (int c = 0; c < 3; ++c) {
+    if (o.sx[c] > 0.0) sums[0] += Square(o.vx[c]) / Variance(o.sx[c], o.weight);
+    sums[1] += Square(o.vy[c]) / Variance(o.sy[c], o.weight);
+  }
+  return sums;
+}
+
 // vᵀPv of the start and of the target coordinates, and their redundancy.
 struct GroupSums {
   double vtpv[2] = {0, 0};
@@ -279,9 +291,10 @@ GroupSums Sums(const std::vector<Observation>& obs, const ParameterSquare& Qc, s
   GroupSums g;
   for (const Observation& o : obs) {
     const PointTests t = TestPoint(o, Qc, u);
+    const std::array<double, 2> vtpv = PointVtpv(o);
+    g.vtpv[0] += vtpv[0];
+    g.vtpv[1] += vtpv[1];
     for (int c = 0; c < 3; ++c) {
-      if (o.sx[c] > 0.0) g.vtpv[0] += Square(o.vx[c]) / Variance(o.sx[c], o.weight);
-      g.vtpv[1] += Square(o.vy[c]) / Variance(o.sy[c], o.weight);
       g.r[0] += t.rx[c];
       g.r[1] += t.ry[c];
     }
@@ -359,10 +372,6 @@ double RobustWeight(RobustKind kind, double largest) {
   if (kind == RobustKind::Huber && largest > kHuberK) f = kHuberK / largest;
   if (kind == RobustKind::Danish && largest > kDanishC) f = std::exp(1.0 - Square(largest / kDanishC));
   return std::max(f, kSmallestWeight);
-}
-
-Vec3 Of(const TPunktTyp& p, bool start) {
-  return start ? Vec3{p.XS, p.YS, p.ZS} : Vec3{p.XZ, p.YZ, p.ZZ};
 }
 
 }  // namespace
@@ -449,16 +458,7 @@ AdjustmentResult WeightedAdjustment(const PointTable& P, const Transformation& c
   for (std::int32_t i = 1; i <= P.High(); ++i) {
     const TPunktTyp& read = P[i];
     if (!read.Passpunkt && !read.Kontrollpunkt) continue;
-    const ReducedPoint rp = Reduced(read, t.startCentroid, t.targetCentroid);
-    ControlPointResult cp;
-    cp.id = read.NR;
-    cp.used = read.Passpunkt;
-    cp.start = Of(read, true);
-    cp.target = Of(read, false);
-    const Transformed v = TransformControlPoint(t, T, rp);
-    const Vec3& c = t.targetCentroid;
-    cp.transformed = {(v.xn - T[0]) + c[0], (v.yn - T[1]) + c[1], (v.zn - T[2]) + c[2]};
-    cp.residual = {v.vx, v.vy, v.vz};
+    ControlPointResult cp = ComparedPoint(read, t, T);
     if (cp.used) {
       const Observation& o = obs[next++];
       const PointTests tests = TestPoint(o, s.Qc, u);
@@ -480,11 +480,9 @@ AdjustmentResult WeightedAdjustment(const PointTable& P, const Transformation& c
         cp.robustWeight = o.weight;
         if (cp.flagged) summary.suspected.push_back(cp.id);
       }
-      for (int k = 0; k < 3; ++k) {
-        vv += Square(o.vy[k]);
-        if (o.sx[k] > 0.0) summary.vtpv += Square(o.vx[k]) / Variance(o.sx[k], o.weight);
-        summary.vtpv += Square(o.vy[k]) / Variance(o.sy[k], o.weight);
-      }
+      for (int k = 0; k < 3; ++k) vv += Square(o.vy[k]);
+      const std::array<double, 2> vtpv = PointVtpv(o);
+      summary.vtpv += vtpv[0] + vtpv[1];
     }
     result.controlPoints.push_back(std::move(cp));
   }
@@ -502,10 +500,7 @@ AdjustmentResult WeightedAdjustment(const PointTable& P, const Transformation& c
     const TPunktTyp& read = P[i];
     if (read.Passpunkt || read.Kontrollpunkt || !read.IstStartsystem) continue;
     const ReducedPoint rp = Reduced(read, t.startCentroid, t.targetCentroid);
-    NewPointResult n;
-    n.id = read.NR;
-    n.start = Of(read, true);
-    n.transformed = TransformAboutTargetCentroid(t, rp);
+    NewPointResult n = CarriedPoint(read, t);
     Jacobian(design, {rp.XS, rp.YS, rp.ZS}, A);
     const Vec3 sx = d.startObserved ? d.start[i] : Vec3{};
     for (int r = 0; r < 3; ++r) {
@@ -529,11 +524,7 @@ AdjustmentResult WeightedAdjustment(const PointTable& P, const Transformation& c
   result.rotationGon = RotationGon(t);
   result.parameterOrder = ParameterOrder(design);
 
-  GlobalTest g;
-  g.statistic = summary.vtpv;
-  g.quantile = ChiSquareUpperQuantile(kGlobalTestLevel, result.degreesOfFreedom);
-  g.accepted = g.statistic <= g.quantile;
-  result.globalTest = g;
+  result.globalTest = GlobalTestOf(summary.vtpv, result.degreesOfFreedom);
   result.weighted = std::move(summary);
   return result;
 }
